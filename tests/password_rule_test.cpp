@@ -286,6 +286,40 @@ TEST(SiteRules, ASiteIsFoundByDomainOrUrlTheLongestKeyWinsAndTheUsersTableStands
     EXPECT_EQ(LookUpSite("example.com", *own, *bundled)->second.rule, "minlength: 20;");
     EXPECT_FALSE(LookUpSite("www.example.com", *own, *bundled));  // exact domain only
     EXPECT_EQ(LookUpSite("ubisoft.com", *own, *bundled)->second.rule, "minlength: 30;");  // the user's overrides
+    const auto mixed = ReadSiteTable(R"({"Intranet.Example": {"password-rules": "minlength: 9;"}})", problem);
+    EXPECT_EQ(LookUpSite("https://intranet.example/", *mixed, none)->second.rule, "minlength: 9;");
+}
+
+// What a user pastes, read as a browser reads it: the host alone, in lower
+// case and in its ASCII form; an '@' ends a user's name only before the
+// path, the query or the fragment.
+TEST(SiteRules, APastedAddressGivesItsHost) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://www.ubisoft.com?login=me@apple.com", "www.ubisoft.com"},
+        {"https://www.ubisoft.com#me@apple.com", "www.ubisoft.com"},
+        {"https://www.ubisoft.com/a@apple.com", "www.ubisoft.com"},
+        {"https://me@ubisoft.com/login", "ubisoft.com"},
+        {"https://me:secret@ubisoft.com:8443/login", "ubisoft.com"},
+        {"ubisoft.com:443", "ubisoft.com"},
+        {"  UBISOFT.com.  ", "ubisoft.com"},
+        {"b\xC3\xBC""cher.example", "xn--bcher-kva.example"},
+        {"xn--bcher-kva.example", "xn--bcher-kva.example"},
+        {"\xD0\xB0pple.com", "xn--pple-43d.com"},  // a Cyrillic a
+        {"http://[::1]:8080/", "[::1]"},
+    };
+    for (const auto& [pasted, host] : cases) EXPECT_EQ(HostOf(pasted), host) << pasted;
+    std::ifstream in(MORVANE_PASSWORD_RULES_JSON);
+    std::stringstream all;
+    all << in.rdbuf();
+    TableProblem problem;
+    const SiteTable bundled = *ReadSiteTable(all.str(), problem), none;
+    EXPECT_EQ(LookUpSite("https://www.ubisoft.com?login=me@apple.com", none, bundled)->first, "ubisoft.com");
+    EXPECT_FALSE(LookUpSite("\xD0\xB0pple.com", none, bundled));
+    EXPECT_TRUE(LookUpSite("apple.com", none, bundled));
+    SiteTable own;
+    own["xn--bcher-kva.example"] = SiteRule{"minlength: 9;"};
+    EXPECT_TRUE(LookUpSite("b\xC3\xBC""cher.example", own, none));
+    for (const char* nowhere : {"192.168.1.1", "localhost", "http://[::1]/"}) EXPECT_FALSE(LookUpSite(nowhere, own, bundled));
 }
 
 TEST(SiteRules, ABrokenTableIsRefusedWithItsLineAndColumn) {
