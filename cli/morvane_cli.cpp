@@ -388,7 +388,7 @@ static int Run(int argc, char** argv) {
         if (!note.empty()) std::fprintf(stderr, "morvane-cli: %s\n", note.c_str());
         site_found = FindSite(options.site, tables);
     }
-    if (options.settings.passphrases()) {  // read once: standard input can be read only once
+    if (options.settings.makes_passphrases()) {  // read once: standard input can be read only once
         std::string problem;
         auto words = LoadWords(options.settings, problem);
         if (!words) return Refuse(problem);

@@ -67,6 +67,8 @@ struct GenerationSettings {
     std::string site;
     std::string unknown_site;  // a site named whose rule is not known: the rule is the strong default
     bool length_given = false;
+    // Passphrases of the recipe above that the rule takes, in place of passwords.
+    bool as_passphrase = false;
 
     // Pronounceable passwords: groups of six letters, kFewestGroups to
     // kMostGroups; narrowed by look-alikes and Other out.
@@ -78,6 +80,8 @@ struct GenerationSettings {
     bool passphrases() const { return mode == GenerationMode::kPassphrase; }
     bool each_type() const { return mode == GenerationMode::kEachType; }
     bool site_rules() const { return mode == GenerationMode::kSiteRules; }
+    // Passphrases, of their own or by a site's rule.
+    bool makes_passphrases() const { return passphrases() || (site_rules() && as_passphrase); }
     bool pronounceable() const { return mode == GenerationMode::kPronounceable; }
     // Drawn from the pool of characters the boxes choose, with the lengths
     // of the window's fields.

@@ -24,6 +24,7 @@ void Generator::Refuse(GeneratorRefusal why, std::string problem) {
     phrases_.reset();
     spoken_.reset();
     site_rule_.reset();
+    phrase_rule_.reset();
 }
 
 void Generator::BuildSiteRule() {
@@ -42,8 +43,26 @@ void Generator::BuildSiteRule() {
     possible_ = exact && *exact < OutputCount::kMany ? OutputCount::Of(*exact) : OutputCount::FromBits(total.Log2());
 }
 
+void Generator::BuildRulePassphrases() {
+    auto narrowed = NarrowRule(settings_);
+    if (auto* problem = std::get_if<std::string>(&narrowed)) return Refuse(GeneratorRefusal::kRuleRefused, *problem);
+    RuleChoice& choice = std::get<RuleChoice>(narrowed);
+    std::string problem;
+    const auto words = LoadPassphraseWords(settings_, problem);
+    if (!words) return Refuse(GeneratorRefusal::kWordListRefused, problem);
+    PassphraseRule rule{std::move(choice.rule), choice.range_low, choice.range_high};
+    if (problem = RulePassphraseProblem(rule, *words, settings_.passphrase, possible_); !problem.empty())
+        return Refuse(GeneratorRefusal::kRuleRefused, problem);
+    phrase_rule_ = std::move(rule);
+    word_count_ = words->size();
+    phrases_.emplace(*words, settings_.passphrase);
+}
+
 void Generator::Build() {
-    if (settings_.site_rules()) {
+    if (settings_.site_rules() && settings_.as_passphrase) {
+        BuildRulePassphrases();
+        if (!ready()) return;
+    } else if (settings_.site_rules()) {
         BuildSiteRule();
         if (!ready()) return;
     } else if (settings_.pronounceable()) {
@@ -89,6 +108,7 @@ void Generator::Build() {
 }
 
 double Generator::BitsOf(size_t length) const {
+    if (phrase_rule_) return possible_.bits;  // each passphrase the rule takes as likely
     if (phrases_) return passphrase_bits_;
     if (spoken_) return possible_.bits;
     if (site_rule_) return length < site_rule_->counts.size() ? site_rule_->counts[length].Log2() : 0;
@@ -98,6 +118,7 @@ double Generator::BitsOf(size_t length) const {
 
 int Generator::LongestOutput() const {
     if (site_rule_) return site_rule_->max_length;
+    if (phrase_rule_) return phrase_rule_->longest;
     if (spoken_) return spoken_->Length();
     if (!settings_.passphrases()) return settings_.max_length;
     const PassphraseOptions& p = settings_.passphrase;
@@ -139,8 +160,25 @@ void Generator::MakeByRule(std::string& out) {
     SamplerFor(rule_lengths_[pick]).AppendTo(out);
 }
 
+void Generator::AppendPassphraseByRule(std::string& out) {
+    const size_t start = out.size();
+    while (true) {
+        phrases_->AppendUtf8(out);
+        if (AcceptsPassphrase(*phrase_rule_, std::string_view(out).substr(start))) return;
+        ::explicit_bzero(out.data() + start, out.size() - start);
+        out.resize(start);
+    }
+}
+
 void Generator::Make(Text& out) {
     if (!ready()) throw InvalidCallError();
+    if (phrase_rule_) {
+        std::string drawn;
+        AppendPassphraseByRule(drawn);
+        out = FromUtf8(drawn);
+        ::explicit_bzero(drawn.data(), drawn.size());
+        return;
+    }
     if (phrases_) return phrases_->Make(out);
     if (spoken_) return spoken_->Make(out);
     if (site_rule_) {
@@ -175,6 +213,7 @@ int Generator::AppendLinesUtf8(std::string& out, int count, std::string_view lin
     } else if (site_rule_ || phrases_ || spoken_) {  // made one by one
         for (int i = 0; i < count; ++i) {
             if (site_rule_) MakeByRule(out);
+            else if (phrase_rule_) AppendPassphraseByRule(out);
             else if (spoken_) spoken_->AppendUtf8(out);
             else phrases_->AppendUtf8(out);
             if (written_ends) written_ends[i] = out.size();

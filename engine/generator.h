@@ -18,6 +18,7 @@
 #include "engine/password_maker.h"
 #include "engine/rule_choice.h"
 #include "engine/rule_count.h"
+#include "engine/rule_passphrases.h"
 #include "engine/rule_sampler.h"
 #include "engine/wide_count.h"
 
@@ -83,6 +84,9 @@ public:
 private:
     void Build();
     void BuildSiteRule();
+    void BuildRulePassphrases();
+    // A passphrase of the recipe that the rule takes, appended.
+    void AppendPassphraseByRule(std::string& out);
     RuleSampler& SamplerFor(int length);
     void MakeByRule(std::string& out);
     void Refuse(GeneratorRefusal why, std::string problem = {});
@@ -102,6 +106,7 @@ private:
     std::optional<EachTypeRule> rule_;
     std::optional<PassphraseMaker> phrases_;
     std::optional<PronounceableMaker> spoken_;
+    std::optional<PassphraseRule> phrase_rule_;  // passphrases by a site's rule
     // Site rules: the rule with its counts, the lengths that have any
     // password, and a sampler for each length once drawn from.
     std::optional<RuleChoice> site_rule_;

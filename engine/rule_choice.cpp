@@ -32,7 +32,9 @@ bool AnyPassword(const PasswordRule& rule, int low, int high) {
     return std::any_of(counts.begin() + low, counts.end(), [](const BigCount& n) { return !n.IsZero(); });
 }
 
-std::variant<RuleChoice, std::string> ReadAndNarrow(const GenerationSettings& settings) {
+}  // namespace
+
+std::variant<RuleChoice, std::string> NarrowRule(const GenerationSettings& settings) {
     auto read = ParsePasswordRule(settings.rules.empty() ? DefaultSiteRule(settings) : settings.rules);
     if (auto* problem = std::get_if<RuleProblem>(&read))
         return "the rule at " + std::to_string(problem->position) + ": " + problem->message;
@@ -73,8 +75,6 @@ std::variant<RuleChoice, std::string> ReadAndNarrow(const GenerationSettings& se
     return choice;
 }
 
-}  // namespace
-
 std::string DefaultSiteRule(const GenerationSettings& s, bool each_type) {
     std::vector<std::string> kinds;
     if (s.upper) kinds.emplace_back("upper");
@@ -101,7 +101,7 @@ std::string DefaultSiteRule(const GenerationSettings& s, bool each_type) {
 }
 
 std::variant<RuleChoice, std::string> ChooseRule(const GenerationSettings& settings) {
-    auto narrowed = ReadAndNarrow(settings);
+    auto narrowed = NarrowRule(settings);
     if (auto* problem = std::get_if<std::string>(&narrowed)) return *problem;
     RuleChoice choice = std::get<RuleChoice>(std::move(narrowed));
     const int low = choice.range_low, high = choice.range_high;
@@ -137,7 +137,7 @@ std::variant<RuleChoice, std::string> ChooseRule(const GenerationSettings& setti
 }
 
 std::string RuleTextProblem(const GenerationSettings& settings, LengthRange* range) {
-    auto narrowed = ReadAndNarrow(settings);
+    auto narrowed = NarrowRule(settings);
     if (auto* problem = std::get_if<std::string>(&narrowed)) return *problem;
     const RuleChoice& choice = std::get<RuleChoice>(narrowed);
     if (!AnyPassword(choice.rule, choice.range_low, choice.range_high))

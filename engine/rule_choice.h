@@ -24,6 +24,10 @@ struct RuleChoice {
     std::vector<BigCount> counts;        // the passwords of each length up to max_length
 };
 
+// The rule of the settings narrowed, with its range, or in words why it
+// gives nothing: the lengths and counts are left to the caller.
+std::variant<RuleChoice, std::string> NarrowRule(const GenerationSettings& settings);
+
 // The rule of the settings, narrowed, or in words why it gives no password:
 // the rule cannot be read, a required line loses every character, a length
 // lies outside the rule's range, or no password of those lengths keeps it.

@@ -176,12 +176,16 @@ std::string ApplyAll(std::vector<GivenOption>& all, const std::vector<std::strin
         p.min_word_length > 0 && p.max_word_length > 0 && p.min_word_length > p.max_word_length)
         return given.Named("min-word-length") + " must not be greater than " + given.Named("max-word-length");
     if (given.Has("each-type")) options.settings.mode = GenerationMode::kEachType;
+    if (given.Has("passphrase") && given.Has("rules")) {  // passphrases the rule takes
+        options.settings.mode = GenerationMode::kSiteRules;
+        options.settings.as_passphrase = true;
+    }
     if ((given.Has("copy") && !given.Has("count")) || given.Has("qr") || given.Has("qr-wifi"))
         options.settings.count = 1;
     if (given.Has("qr-wifi") && !given.Has("qr")) options.qr = CliOptions::QrDrawing::kOnTerminal;
     if (given.Has("for-users") && options.hash.empty()) options.hash = "yescrypt";
     // What a site's rule decides, and the first option that says otherwise.
-    if (std::string decided = given.FirstOfKinds(kKindPassphrase | kKindSpoken | kKindCharacters); !decided.empty())
+    if (std::string decided = given.FirstOfKinds(kKindSpoken | kKindCharacters); !decided.empty())
         options.decided_by_a_rule = given.Named(decided);
     for (const std::string& name : given.names)
         if (FindOption(name)->kind == kKindNarrowing)

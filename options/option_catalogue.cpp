@@ -70,7 +70,7 @@ bool LengthsApply(const GenerationSettings& s) { return s.from_pool() || (s.site
 // A passphrase option's number, where it is not the default.
 template <int PassphraseOptions::*field>
 std::optional<std::string> KeptPassphraseNumber(const GenerationSettings& s) {
-    if (!s.passphrases() || s.passphrase.*field == PassphraseOptions{}.*field) return std::nullopt;
+    if (!s.makes_passphrases() || s.passphrase.*field == PassphraseOptions{}.*field) return std::nullopt;
     return std::to_string(s.passphrase.*field);
 }
 // A bound of lengths that differ, where they apply and, in the pool, where
@@ -158,7 +158,7 @@ std::vector<OptionEntry> MakeCatalogue() {
          kKindNarrowing, 0, 0, {}, Completion::kNothing, 0, {}, {}, nullptr,
          SetSetting<&GenerationSettings::look_alikes_out, true>,
          [](const GenerationSettings& s) -> std::optional<std::string> {
-             return Flag(!s.passphrases() && s.look_alikes_out);
+             return Flag(!s.makes_passphrases() && s.look_alikes_out);
          }},
         {0, "other-out", Takes::kText, "TEXT", "leave out these characters", G::kMaking, V::kText, kKindNarrowing,
          0, 0, {}, Completion::kNothing, 0, {}, {}, nullptr,
@@ -168,7 +168,7 @@ std::vector<OptionEntry> MakeCatalogue() {
              return std::string();
          },
          [](const GenerationSettings& s) -> std::optional<std::string> {
-             if (s.passphrases() || !s.other_out || s.other_out_text.empty()) return std::nullopt;
+             if (s.makes_passphrases() || !s.other_out || s.other_out_text.empty()) return std::nullopt;
              return ToUtf8(s.other_out_text);
          }},
         {0, "unique", Takes::kNothing, "", "no password twice in this run", G::kMaking, V::kFlag, kKindOther, 0, 0,
@@ -288,7 +288,7 @@ std::vector<OptionEntry> MakeCatalogue() {
          "\"minlength: 8; required: digit; allowed: lower\"",
          G::kSiteRules, V::kText, kKindRule, 0, 0, {}, Completion::kNothing,
          kKindPassphrases | kKindPronounceable | kKindCharacters | kKindRule | kKindLengths,
-         {{kKindPassphrase | kKindCharacters, kMadeByTheRule}, {kKindRule, "each gives a rule"}}, {}, nullptr,
+         {{kKindCharacters, kMadeByTheRule}, {kKindRule, "each gives a rule"}}, {}, nullptr,
          [](const OptionValue& v, CliOptions& o, OptionsGiven&) {
              o.settings.mode = GenerationMode::kSiteRules;
              o.settings.rules = v.text;
@@ -330,7 +330,7 @@ std::vector<OptionEntry> MakeCatalogue() {
              o.settings.mode = GenerationMode::kPassphrase;
              return std::string();
          },
-         [](const GenerationSettings& s) -> std::optional<std::string> { return Flag(s.passphrases()); }},
+         [](const GenerationSettings& s) -> std::optional<std::string> { return Flag(s.makes_passphrases()); }},
         {0, "words", Takes::kNumber, "N", "words in each passphrase, 1 to 64 (6)", G::kPassphrases, V::kNumber,
          kKindWordChoice, kFewestPassphraseWords, kMostPassphraseWords, {}, Completion::kNothing,
          kKindCharacters | kKindRule, {}, {"passphrase"}, "passphrases",
@@ -347,7 +347,7 @@ std::vector<OptionEntry> MakeCatalogue() {
              return std::string();
          },
          [](const GenerationSettings& s) -> std::optional<std::string> {
-             if (!s.passphrases() || s.word_list_file.empty()) return std::nullopt;
+             if (!s.makes_passphrases() || s.word_list_file.empty()) return std::nullopt;
              return s.word_list_file;
          }},
         {0, "separator", Takes::kText, "TEXT", "what stands between the words (-)", G::kPassphrases, V::kText,
@@ -359,7 +359,7 @@ std::vector<OptionEntry> MakeCatalogue() {
              return std::string();
          },
          [](const GenerationSettings& s) -> std::optional<std::string> {
-             if (!s.passphrases() ||
+             if (!s.makes_passphrases() ||
                  !s.passphrase.separators.empty() ||
                  s.passphrase.separator == PassphraseOptions{}.separator) return std::nullopt;
              return ToUtf8(s.passphrase.separator);
@@ -376,7 +376,7 @@ std::vector<OptionEntry> MakeCatalogue() {
              return std::string();
          },
          [](const GenerationSettings& s) -> std::optional<std::string> {
-             if (!s.passphrases() || s.passphrase.separators.empty()) return std::nullopt;
+             if (!s.makes_passphrases() || s.passphrase.separators.empty()) return std::nullopt;
              return ToUtf8(s.passphrase.separators);
          }},
         {0, "min-word-length", Takes::kNumber, "N", "only words of at least N characters, 1 to 32",
@@ -397,7 +397,7 @@ std::vector<OptionEntry> MakeCatalogue() {
              return std::string();
          },
          [](const GenerationSettings& s) -> std::optional<std::string> {
-             if (!s.passphrases() || s.passphrase.word_case == PassphraseOptions{}.word_case) return std::nullopt;
+             if (!s.makes_passphrases() || s.passphrase.word_case == PassphraseOptions{}.word_case) return std::nullopt;
              return kCaseNames[static_cast<size_t>(s.passphrase.word_case)];
          }},
         {0, "digits", Takes::kNumber, "N", "random digits among the words, 0 to 64 (0)", G::kPassphrases,

@@ -34,8 +34,10 @@ std::string TakeSiteRule(CliOptions& options, const SiteTables& tables, std::str
     if (!found.refusal.empty()) return "--site " + options.site + ": " + found.refusal;
     if (found.rule.empty()) {
         // The strong default, shaped by the kinds of characters chosen.
-        if (options.settings.passphrases())
-            return "--site " + options.site + ": --passphrase does not apply: a site's passwords are made by a rule";
+        if (options.settings.passphrases()) {
+            note = "no password rule is known for " + HostOf(options.site) + ": passphrases as asked";
+            return {};
+        }
         const GenerationSettings& s = options.settings;
         const bool every_kind = s.upper && s.lower && s.numbers && s.special && !s.other_in;
         note = "no password rule is known for " + HostOf(options.site) + ": " +
@@ -52,6 +54,7 @@ std::string TakeSiteRule(CliOptions& options, const SiteTables& tables, std::str
     if (!options.decided_by_a_rule.empty())
         return "--site " + options.site + ": " + options.decided_by_a_rule + " does not apply: " + found.site +
                "'s rule decides which characters a password holds";
+    options.settings.as_passphrase = options.settings.makes_passphrases();
     options.settings.mode = GenerationMode::kSiteRules;
     options.settings.rules = found.rule;
     options.settings.site = found.site;
@@ -70,7 +73,7 @@ std::string SettingsOfProfile(const ProfileOptions& profile, const SiteTables& t
 
 std::string DescribeMaking(const GenerationSettings& s) {
     std::string what;
-    if (s.passphrases()) {
+    if (s.makes_passphrases()) {
         what = "passphrases of " + std::to_string(s.passphrase.words) + (s.passphrase.words == 1 ? " word" : " words");
         if (s.passphrase.digits > 0)
             what += " and " + std::to_string(s.passphrase.digits) + (s.passphrase.digits == 1 ? " digit" : " digits");
@@ -82,6 +85,7 @@ std::string DescribeMaking(const GenerationSettings& s) {
         if (s.passphrase.min_word_length > 0 || s.passphrase.max_word_length > 0)
             what += ", words of " + WordLengthsInWords(s.passphrase);
         if (!s.word_list_file.empty()) what += ", words of " + s.word_list_file;
+        if (s.site_rules()) what += s.site.empty() ? "; by the rule \"" + s.rules + "\"" : "; by " + s.site + "'s rule";
     } else {
         if (s.pronounceable()) {
             what = "pronounceable passwords of " + std::to_string(s.groups) + (s.groups == 1 ? " group" : " groups");

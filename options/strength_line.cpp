@@ -10,6 +10,12 @@
 namespace morvane {
 namespace {
 
+// The rule that makes the outputs, first in the strength's parentheses.
+std::string RuleNamed(const GenerationSettings& settings) {
+    if (!settings.site_rules()) return {};
+    return settings.site.empty() ? "the rule, " : settings.site + "'s rule, ";
+}
+
 // One decimal with a point, whatever the locale.
 std::string OneDecimal(double value) {
     char buffer[32];
@@ -40,6 +46,16 @@ std::string PassphraseAdvice(const GenerationSettings& settings) {
     std::string problem;
     const auto list = LoadPassphraseWords(settings, problem);
     if (!list) return {};
+    if (settings.site_rules()) {  // the rule's count, while the rule takes more words
+        GenerationSettings more = settings;
+        for (more.passphrase.words = settings.passphrase.words + 1; more.passphrase.words <= kMostPassphraseWords;
+             ++more.passphrase.words) {
+            const Generator generator(more);
+            if (!generator.ready()) break;
+            if (GoodEnough(generator.BitsOf(0))) return std::to_string(more.passphrase.words) + " words make it Good";
+        }
+        return {};
+    }
     PassphraseOptions more = settings.passphrase;
     for (more.words = settings.passphrase.words + 1; more.words <= kMostPassphraseWords; ++more.words)
         if (GoodEnough(PassphraseBits(*list, more))) return std::to_string(more.words) + " words make it Good";
@@ -77,9 +93,9 @@ StrengthLine DescribeStrength(const GenerationSettings& settings) {
         case GeneratorRefusal::kNothingToDrawFrom: return NoPasswordLine("there is no character to draw from.");
         case GeneratorRefusal::kTooFewPossible: break;  // the count is not weighed here
     }
-    if (settings.passphrases()) {
+    if (settings.makes_passphrases()) {
         const double bits = generator.BitsOf(0);
-        std::string text = "Strength: " + OneDecimal(bits) + " bits per passphrase (" +
+        std::string text = "Strength: " + OneDecimal(bits) + " bits per passphrase (" + RuleNamed(settings) +
                            std::to_string(generator.word_count()) + " words, " +
                            std::to_string(settings.passphrase.words) + " drawn";
         if (const int digits = settings.passphrase.digits; digits > 0)
@@ -103,7 +119,7 @@ StrengthLine DescribeStrength(const GenerationSettings& settings) {
     const double most = generator.BitsOf(static_cast<size_t>(max_length));
     std::string distinct = std::to_string(rule ? rule->rule.allowed.count() : CountDistinct(generator.pool())) +
                            " characters, ";
-    if (rule) distinct = (settings.site.empty() ? "the rule, " : settings.site + "'s rule, ") + distinct;
+    if (rule) distinct = RuleNamed(settings) + distinct;
     std::string text = "Strength: ";
     if (min_length == max_length) {
         text += OneDecimal(least) + " bits per password (" + distinct + std::to_string(min_length) + " long)";

@@ -118,7 +118,7 @@ TEST(CommandLineSiteRules, RulesThatCannotBeKeptOrReadAreRefusedInOneLineWithTwo
         EXPECT_EQ(r.out, "") << args;
         EXPECT_EQ(r.err, "morvane-cli: " + message + "\n") << args;
     }
-    for (const char* other : {"--passphrase", "--each-type", "--no-upper", "--other-in x"}) {
+    for (const char* other : {"--each-type", "--no-upper", "--other-in x"}) {
         const std::string name = std::string(other).substr(0, std::string(other).find(' '));
         const Result typed = Cli(std::string("--rules 'minlength: 8' ") + other);
         EXPECT_EQ(typed.code, 2) << other;
@@ -174,6 +174,50 @@ TEST(CommandLineSiteRules, TheUsersOwnTableAddsSitesAndOverridesBundledOnes) {
 // A site whose rule is not known gets the strong default, as in the
 // window, shaped by the lengths and kinds of characters given; an address,
 // a bare name and an empty site are told.
+TEST(CommandLineSiteRules, PassphrasesKeepTheRuleOrTheRefusalNamesTheLeastChangeThatWould) {
+    // Apple's rule needs an upper-case letter and a digit.
+    const Result apple = Cli("--site apple.com --passphrase --case title --digits 1 -n 200 --show-strength");
+    ASSERT_EQ(apple.code, 0) << apple.err;
+    EXPECT_EQ(Lines(apple.err).at(0), "Strength: 83.7 bits per passphrase (apple.com's rule, 7772 words, 6 drawn, 1 digit): Good");
+    for (const std::string& p : Lines(apple.out))
+        EXPECT_TRUE(Holds(p, kUpper) && Holds(p, kLower) && Holds(p, kDigits) && p.size() >= 8 && p.size() <= 63) << p;
+    // Digits between the words where the rule lets in no sign, short enough.
+    const Result digits = Cli("--rules 'allowed: lower, digit; maxlength: 20' --passphrase --separators 0123456789 "
+                              "--words 3 -n 200");
+    ASSERT_EQ(digits.code, 0) << digits.err;
+    for (const std::string& p : Lines(digits.out))
+        EXPECT_TRUE(p.size() <= 20 && p.find_first_not_of(kLower + kDigits) == std::string::npos) << p;
+    const std::pair<const char*, const char*> refused[] = {
+        {"--site apple.com --passphrase",
+         "--site apple.com: no passphrase of the recipe holds a character for \"required: upper\": --case title and "
+         "--digits 1 make passphrases it takes"},
+        {"--rules 'maxlength: 12' --passphrase",
+         "--rules: the shortest passphrase of 6 words has 23 characters, and the rule allows at most 12: --words 2 "
+         "makes passphrases it takes"},
+        {"--rules 'allowed: lower, digit; maxlength: 20' --passphrase",
+         "--rules: the rule does not allow the separator \"-\": --separators '0123456789' and --words 4 make "
+         "passphrases it takes"},
+        {"--rules 'maxlength: 32' --passphrase",
+         "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: --words 5 makes "
+         "passphrases it takes"},
+        {"--rules 'allowed: upper, digit' --passphrase", "--rules: the rule allows no word of the list in lower case"},
+    };
+    for (const auto& [args, message] : refused) {
+        const Result r = Cli(args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_EQ(r.err, "morvane-cli: " + std::string(message) + "\n") << args;
+    }
+    // A profile keeps the site with the recipe; an unknown site leaves plain passphrases.
+    const std::string in = "XDG_CONFIG_HOME=" + ConfigWith("");
+    ASSERT_EQ(Cli("--save-profile apple --site apple.com --passphrase --case title --digits 1", "", in).code, 0);
+    const Result kept = Cli("--profile apple -n 50", "", in);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    for (const std::string& p : Lines(kept.out)) EXPECT_TRUE(Holds(p, kUpper) && Holds(p, kDigits)) << p;
+    const Result unknown = Cli("--site nowhere.example --passphrase -n 1");
+    EXPECT_EQ(unknown.err, "morvane-cli: no password rule is known for nowhere.example: passphrases as asked\n");
+    EXPECT_EQ(std::count(unknown.out.begin(), unknown.out.end(), '-'), 5);
+}
+
 TEST(CommandLineSiteRules, AnUnknownSiteGetsTheStrongDefaultWithANote) {
     const Result r = Cli("--site https://nowhere.example/x -n 5 -l 12 --no-special");
     EXPECT_EQ(r.code, 0);

@@ -10,6 +10,8 @@
 
 #include "tests/chi_square.h"
 #include "engine/each_type_rule.h"
+#include "engine/generator.h"
+#include "engine/rule_passphrases.h"
 #include "engine/password_maker.h"
 #include "engine/passphrase_maker.h"
 #include "engine/pronounceable_maker.h"
@@ -364,4 +366,75 @@ TEST(Pronounceable, CountsExactlyEveryStringAndDrawsEachEquallyOften) {
     // What the exclusions empty is named.
     EXPECT_EQ(SpokenSetsWithout(U"aeiou", all), "no vowel is left to say");
     EXPECT_EQ(SpokenSetsWithout(U"0123456789", all), "no digit is left");
+}
+
+namespace {
+
+PassphraseRule RuleOf(const char* text, int shortest, int longest) {
+    return {std::get<PasswordRule>(ParsePasswordRule(text)), shortest, longest};
+}
+
+}  // namespace
+
+TEST(RulePassphrases, CountExactlyWhatTheRuleTakesAndEachIsDrawnEquallyOften) {
+    struct Case {
+        const char* rule;
+        int shortest, longest;
+        std::vector<Text> words;
+        WordCase word_case;
+        int words_drawn, digits;
+        const char32_t* separator;
+        const char32_t* separators;
+    } cases[] = {
+        // Lengths and required lines, words in random case, a digit among the separators.
+        {"allowed: ascii-printable; required: upper; required: digit", 8, 14, Words({U"ab", U"cd", U"efg", U"hi", U"jkl"}),
+         WordCase::kRandom, 3, 1, U"-", U"-1"},
+        // Runs across the tokens: "55" repeats, "123" steps; words with runs of their own.
+        {"allowed: lower, digit; max-consecutive: 1; max-sequential: 2", 4, 40,
+         Words({U"abc", U"cba", U"xy", U"aab", U"zq"}), WordCase::kLower, 2, 2, U"", U"15"},
+        // A fixed separator the rule needs, Title case, a word the rule does not allow.
+        {"allowed: upper, lower, [#]; required: [#]; required: upper", 4, 20, Words({U"ab", U"cd", U"é", U"ghi"}),
+         WordCase::kTitle, 3, 0, U"#", U""},
+        // Nothing taken: the separator is not allowed.
+        {"allowed: lower", 4, 40, Words({U"ab", U"cd"}), WordCase::kLower, 2, 0, U"-", U""},
+    };
+    for (const Case& c : cases) {
+        PassphraseOptions o;
+        o.words = c.words_drawn;
+        o.digits = c.digits;
+        o.word_case = c.word_case;
+        o.separator = c.separator;
+        o.separators = c.separators;
+        const PassphraseRule rule = RuleOf(c.rule, c.shortest, c.longest);
+        size_t taken = 0;
+        for (const Text& p : EnumeratePassphrases(c.words, o)) taken += AcceptsPassphrase(rule, ToUtf8(p));
+        EXPECT_EQ(CountRulePassphrases(rule, c.words, o).capped, taken) << c.rule;
+    }
+    EXPECT_EQ(CountRulePassphrases(RuleOf(cases[3].rule, 4, 40), cases[3].words, {}).capped, 0u);
+
+    // Drawn by the generator from a list of 1024 words, 16 of them ASCII: one
+    // word and one digit, either first, with "-" or "5" between.
+    std::vector<Text> list = Words({U"abc", U"abd", U"bbq", U"cat", U"dog", U"zebra", U"zebras", U"ox", U"yak",
+                                    U"eel", U"fig", U"hop", U"kiwi", U"lime", U"mud", U"nut"});
+    for (char32_t a = U'a'; list.size() < 1024; ++a)
+        for (char32_t b = U'a'; b <= U'z' && list.size() < 1024; ++b)
+            for (char32_t d = U'a'; d <= U'b' && list.size() < 1024; ++d) list.push_back(Text{U'ñ', a, b, d});
+    GenerationSettings settings;
+    settings.mode = GenerationMode::kSiteRules;
+    settings.as_passphrase = true;
+    settings.rules = "allowed: lower, digit, [-]; max-consecutive: 1; max-sequential: 2; maxlength: 7";
+    settings.passphrase.words = settings.passphrase.digits = 1;
+    settings.passphrase.separators = U"-5";
+    settings.read_words = std::make_shared<const std::vector<Text>>(list);
+    Generator generator(settings);
+    ASSERT_TRUE(generator.ready()) << generator.problem();
+    const PassphraseRule rule = RuleOf(settings.rules.c_str(), 4, 7);
+    size_t taken = 0;
+    for (const Text& p : EnumeratePassphrases(list, settings.passphrase)) taken += AcceptsPassphrase(rule, ToUtf8(p));
+    // abc, abd, hop and nut step, bbq and eel repeat, zebras is too long: 9
+    // words, each either side of one of 10 digits with "-" or "5" between,
+    // but for 55, 54 and 56 either way round.
+    ASSERT_EQ(taken, 9u * (2 * 10 * 2 - 6));
+    EXPECT_EQ(generator.possible().capped, taken);
+    ExpectEveryOutcomeEquallyLikely([&](Text& p) { generator.Make(p); }, taken);
 }

@@ -1,0 +1,402 @@
+#include "engine/rule_passphrases.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/rule_count.h"
+#include "engine/rule_states.h"
+#include "engine/wide_count.h"
+
+namespace morvane {
+namespace {
+
+constexpr const char* kCaseWords[] = {"lower case", "Title case", "UPPER case", "random case"};
+constexpr const char* kCaseOptions[] = {"lower", "title", "upper", "random"};
+
+// One text a token can stand as, in the rule's characters, with the key of
+// the lines its characters serve.
+struct Token {
+    std::vector<int> characters;  // indices into the rule's alphabet
+    int lines_key = 0;
+};
+
+// What tokens do from one runs state: their length, the lines they serve,
+// the runs after them, and how many of them do it.
+struct Effect {
+    int length = 0, lines_key = 0, runs = 0;
+    uint64_t tokens = 0;
+};
+
+std::string Quoted(const Text& text) { return "\"" + ToUtf8(text) + "\""; }
+
+// Counts the passphrases a rule accepts, token by token: a state is how
+// many words and digits are placed, the length so far, the lines served and
+// the runs at the end. Runs that nothing which can follow would carry on are
+// the start's, so that states meet.
+class PassphraseCounter {
+public:
+    PassphraseCounter(const PassphraseRule& rule, const std::vector<Text>& words, const PassphraseOptions& options)
+        : rule_(rule), options_(options), states_(rule.rule) {
+        std::fill(std::begin(index_), std::end(index_), -1);
+        for (int i = 0; i < states_.characters(); ++i) index_[static_cast<unsigned char>(states_.alphabet()[i])] = i;
+        for (const Text& word : words) {
+            const Text forms[] = {LowerCase(word), TitleCase(word), UpperCase(word)};
+            switch (options.word_case) {
+                case WordCase::kLower: Add(kWord, forms[0]); break;
+                case WordCase::kTitle: Add(kWord, forms[1]); break;
+                case WordCase::kUpper: Add(kWord, forms[2]); break;
+                case WordCase::kRandom:
+                    Add(kWord, forms[0]);
+                    if (forms[1] != forms[0]) Add(kWord, forms[1]);
+                    if (forms[2] != forms[0] && forms[2] != forms[1]) Add(kWord, forms[2]);
+                    break;
+            }
+        }
+        for (char32_t digit = U'0'; digit <= U'9'; ++digit) Add(kDigit, Text(1, digit));
+        if (options.separators.empty()) Add(kSeparator, options.separator);
+        for (char32_t c : DistinctSeparators(options.separators)) Add(kSeparator, Text(1, c));
+        for (const Token& t : tokens_[kSeparator]) AddFirst(kSeparatorFollows, t);
+        for (const Token& t : tokens_[kWord]) AddFirst(kTokenFollows, t);
+        if (options.digits > 0)
+            for (const Token& t : tokens_[kDigit]) AddFirst(kTokenFollows, t);
+    }
+
+    WideCount Count() {
+        using Layer = std::unordered_map<uint64_t, WideCount>;
+        const int words = options_.words, digits = options_.digits, tokens = words + digits;
+        Layer layer{{Key({}), WideCount::One()}};
+        for (int t = 0; t < tokens; ++t) {
+            if (t > 0) layer = Step(layer, kSeparator, kTokenFollows, 0, 0);
+            const Following next = t + 1 == tokens ? kNothingFollows : kSeparatorFollows;
+            Layer placed = Step(layer, kWord, next, 1, 0, words);
+            if (digits > 0) {
+                for (auto& [key, count] : Step(layer, kDigit, next, 0, 1, digits)) placed[key].Add(count);
+            }
+            layer = std::move(placed);
+        }
+        WideCount total;
+        for (const auto& [key, count] : layer) {
+            const State s = Unpack(key);
+            if (s.length >= rule_.shortest && states_.Complete(s.lines)) total.Add(count);
+        }
+        return total;
+    }
+
+    // Why no passphrase of the recipe can keep the rule, where the tokens
+    // alone tell; empty when they do not.
+    std::string Why() const {
+        const int words = options_.words, tokens = words + options_.digits;
+        if (tokens_[kWord].empty())
+            return "the rule allows no word of the list in " +
+                   std::string(kCaseWords[static_cast<int>(options_.word_case)]);
+        if (options_.digits > 0 && tokens_[kDigit].empty()) return "the rule allows no digit";
+        if (tokens > 1 && tokens_[kSeparator].empty())
+            return options_.separators.empty() ? "the rule does not allow the separator " + Quoted(options_.separator)
+                                               : "the rule allows none of the separators " + Quoted(options_.separators);
+        const auto [shortest_word, longest_word] = LengthsOf(kWord);
+        const auto [shortest_gap, longest_gap] = tokens > 1 ? LengthsOf(kSeparator) : std::pair{0, 0};
+        const int shortest = words * shortest_word + options_.digits + (tokens - 1) * shortest_gap;
+        const int longest = words * longest_word + options_.digits + (tokens - 1) * longest_gap;
+        const std::string recipe = "passphrase of " + std::to_string(words) + (words == 1 ? " word" : " words");
+        if (shortest > rule_.longest)
+            return "the shortest " + recipe + " has " + std::to_string(shortest) + " characters, and the rule allows at most " +
+                   std::to_string(rule_.longest);
+        if (longest < rule_.shortest)
+            return "the longest " + recipe + " has " + std::to_string(longest) + " characters, and the rule asks for at least " +
+                   std::to_string(rule_.shortest);
+        for (size_t line = 0; line < rule_.rule.required.size(); ++line)
+            if (!Serves(line))
+                return "no passphrase of the recipe holds a character for \"required: " + rule_.rule.required_texts[line] + "\"";
+        return {};
+    }
+
+    // Whether a token the recipe places holds a character of the line.
+    bool Serves(size_t line) const {
+        const int tokens = options_.words + options_.digits;
+        for (int kind = 0; kind < kKinds; ++kind) {
+            if ((kind == kDigit && options_.digits == 0) || (kind == kSeparator && tokens == 1)) continue;
+            for (const Token& token : tokens_[kind])
+                if (std::any_of(token.characters.begin(), token.characters.end(), [&](int c) {
+                        return rule_.rule.required[line].test(static_cast<unsigned char>(states_.alphabet()[c]));
+                    }))
+                    return true;
+        }
+        return false;
+    }
+    bool AllowsSeparator() const { return !tokens_[kSeparator].empty(); }
+
+private:
+    enum Kind { kWord, kDigit, kSeparator, kKinds };
+    enum Following { kNothingFollows, kSeparatorFollows, kTokenFollows, kFollowings };
+    struct State {
+        int words = 0, digits = 0, length = 0, lines = 0, runs = 0;
+    };
+    static uint64_t Key(const State& s) {
+        return (((static_cast<uint64_t>(s.words) << 8 | static_cast<uint64_t>(s.digits)) << 8 |
+                 static_cast<uint64_t>(s.length)) << 20 | static_cast<uint64_t>(s.lines)) << 20 | static_cast<uint64_t>(s.runs);
+    }
+    static State Unpack(uint64_t key) {
+        constexpr uint64_t k20 = (1u << 20) - 1;
+        return {static_cast<int>(key >> 56), static_cast<int>(key >> 48 & 0xFF), static_cast<int>(key >> 40 & 0xFF),
+                static_cast<int>(key >> 20 & k20), static_cast<int>(key & k20)};
+    }
+
+    void Add(Kind kind, const Text& text) {
+        Token token;
+        std::vector<uint32_t> lines;
+        for (char32_t c : text) {
+            if (c >= 128 || index_[c] < 0) return;  // a character the rule does not allow
+            token.characters.push_back(index_[c]);
+            if (const uint32_t served = LinesServedBy(rule_.rule, static_cast<int>(c))) lines.push_back(served);
+        }
+        if (token.characters.empty()) return;
+        std::sort(lines.begin(), lines.end());
+        const auto [found, added] = key_ids_.try_emplace(lines, static_cast<int>(key_characters_.size()));
+        if (added) key_characters_.push_back(token.characters);
+        token.lines_key = found->second;
+        tokens_[kind].push_back(std::move(token));
+    }
+
+    void AddFirst(Following following, const Token& token) {
+        std::vector<int>& firsts = followers_[following];
+        if (std::find(firsts.begin(), firsts.end(), token.characters.front()) == firsts.end())
+            firsts.push_back(token.characters.front());
+    }
+
+    std::pair<int, int> LengthsOf(Kind kind) const {
+        int shortest = INT32_MAX, longest = 0;
+        for (const Token& token : tokens_[kind]) {
+            shortest = std::min(shortest, static_cast<int>(token.characters.size()));
+            longest = std::max(longest, static_cast<int>(token.characters.size()));
+        }
+        return {shortest, longest};
+    }
+
+    // The runs after a token, or the start's when nothing that can follow
+    // carries them on.
+    int Settled(int runs, Following following) const {
+        for (int c : followers_[following])
+            if (states_.RunsAfter(runs, c) != states_.FreshRuns(c)) return runs;
+        return 0;
+    }
+
+    const std::vector<Effect>& EffectsOf(Kind kind, int runs, Following following) {
+        const auto [found, added] = effects_.try_emplace({kind, runs, following});
+        if (!added) return found->second;
+        std::map<std::tuple<int, int, int>, uint64_t> grouped;
+        for (const Token& token : tokens_[kind]) {
+            int after = runs;
+            for (int c : token.characters)
+                if ((after = states_.RunsAfter(after, c)) < 0) break;
+            if (after >= 0)
+                ++grouped[{static_cast<int>(token.characters.size()), token.lines_key, Settled(after, following)}];
+        }
+        for (const auto& [effect, tokens] : grouped)
+            found->second.push_back({std::get<0>(effect), std::get<1>(effect), std::get<2>(effect), tokens});
+        return found->second;
+    }
+
+    int LinesAfter(int lines, int key) {
+        const auto [found, added] = lines_after_.try_emplace({lines, key}, lines);
+        if (added)
+            for (int c : key_characters_[static_cast<size_t>(key)]) found->second = states_.LinesAfter(found->second, c);
+        return found->second;
+    }
+
+    // Places one token of `kind` after every state, where there is room for it.
+    std::unordered_map<uint64_t, WideCount> Step(const std::unordered_map<uint64_t, WideCount>& from, Kind kind,
+                                                 Following following, int words, int digits, int most = 0) {
+        std::unordered_map<uint64_t, WideCount> to;
+        for (const auto& [key, count] : from) {
+            const State s = Unpack(key);
+            if ((words && s.words >= most) || (digits && s.digits >= most)) continue;
+            for (const Effect& effect : EffectsOf(kind, s.runs, following)) {
+                if (s.length + effect.length > rule_.longest) continue;
+                const State next{s.words + words, s.digits + digits, s.length + effect.length,
+                                 LinesAfter(s.lines, effect.lines_key), effect.runs};
+                WideCount ways = count;
+                ways.MultiplyBy(effect.tokens);
+                to[Key(next)].Add(ways);
+            }
+        }
+        return to;
+    }
+
+    const PassphraseRule& rule_;
+    PassphraseOptions options_;
+    RuleStates states_;
+    int index_[128];  // of each ASCII character in the alphabet, -1 when not allowed
+    std::vector<Token> tokens_[kKinds];
+    std::vector<int> followers_[kFollowings];
+    std::map<std::vector<uint32_t>, int> key_ids_;
+    std::vector<std::vector<int>> key_characters_;  // a token's characters for each key
+    std::map<std::pair<int, int>, int> lines_after_;
+    std::map<std::tuple<int, int, int>, std::vector<Effect>> effects_;
+};
+
+OutputCount CountOf(const WideCount& count) {
+    const BigCount big = count.ToBig();
+    const auto exact = big.ToUint64();
+    return exact && *exact < OutputCount::kMany ? OutputCount::Of(*exact) : OutputCount::FromBits(big.Log2());
+}
+
+// Whether the rule takes enough of the recipe's passphrases to draw them.
+bool Enough(const OutputCount& accepted, const std::vector<Text>& words, const PassphraseOptions& options) {
+    if (accepted.capped == 0) return false;
+    return accepted.bits >= CountPassphrases(words, options).bits - std::log2(kMostDrawsPerPassphrase);
+}
+
+// A separator the rule allows that is no letter or digit: one of the line's
+// when given, else one of the usual ones; none when there is none.
+char32_t SeparatorFor(const PasswordRule& rule, const RuleCharacters* line = nullptr) {
+    for (char32_t c : line ? Text() : Text(U"-._!#%+="))
+        if (rule.allowed.test(c)) return c;
+    for (char32_t c = U'!'; line && c <= U'~'; ++c)
+        if (line->test(c) && rule.allowed.test(c) && !std::isalnum(static_cast<int>(c))) return c;
+    return 0;
+}
+
+// Puts a separator in the recipe: in place of the one, or beside the set's.
+bool AddSeparator(PassphraseOptions& options, char32_t c, std::vector<std::string>& said) {
+    if (c == 0) return false;
+    if (options.separators.empty()) {
+        options.separator = Text(1, c);
+        said.push_back("--separator '" + ToUtf8(options.separator) + "'");
+    } else {
+        options.separators += c;
+        said.push_back("--separators '" + ToUtf8(options.separators) + "'");
+    }
+    return true;
+}
+
+// The recipe changed so that each required line has a token to serve it
+// and the separator is allowed: a case for letters, a digit for digits, a
+// separator for the rest. What is said names each change.
+PassphraseOptions Served(const PassphraseRule& rule, const PassphraseOptions& options, const PassphraseCounter& counter,
+                         std::vector<std::string>& said) {
+    PassphraseOptions served = options;
+    if (!counter.AllowsSeparator() && options.words + options.digits > 1) {
+        served.separators.clear();
+        if (!AddSeparator(served, SeparatorFor(rule.rule), said)) {  // digits, where no sign is allowed
+            for (char32_t c = U'0'; c <= U'9'; ++c)
+                if (rule.rule.allowed.test(c)) served.separators += c;
+            if (!served.separators.empty()) said.push_back("--separators '" + ToUtf8(served.separators) + "'");
+        }
+    }
+    for (size_t line = 0; line < rule.rule.required.size(); ++line) {
+        if (counter.Serves(line)) continue;
+        const RuleCharacters& chars = rule.rule.required[line];
+        const auto holds = [&](char32_t from, char32_t to) {
+            for (char32_t c = from; c <= to; ++c)
+                if (chars.test(c) && rule.rule.allowed.test(c)) return true;
+            return false;
+        };
+        if ((holds(U'A', U'Z') || holds(U'a', U'z')) && served.word_case != WordCase::kTitle &&
+            served.word_case != WordCase::kRandom) {
+            served.word_case = WordCase::kTitle;
+            said.emplace_back("--case title");
+        } else if (holds(U'0', U'9') && served.digits == options.digits && served.digits < kMostPassphraseDigits) {
+            said.push_back("--digits " + std::to_string(++served.digits));
+        } else {
+            AddSeparator(served, SeparatorFor(rule.rule, &chars), said);
+        }
+    }
+    return served;
+}
+
+// Other numbers of words, the nearest first: one fewer, one more, then
+// fewer down to one, then up to eight more.
+std::vector<int> WordCounts(int words) {
+    std::vector<int> counts;
+    const auto add = [&](int k) {
+        if (k >= kFewestPassphraseWords && k <= kMostPassphraseWords) counts.push_back(k);
+    };
+    add(words - 1);
+    add(words + 1);
+    for (int k = words - 2; k >= kFewestPassphraseWords; --k) add(k);
+    for (int k = words + 2; k <= words + 8; ++k) add(k);
+    return counts;
+}
+
+// Changes of one option, the smallest first.
+std::vector<std::pair<PassphraseOptions, std::string>> Changes(const PassphraseOptions& options) {
+    std::vector<std::pair<PassphraseOptions, std::string>> changes;
+    for (const int k : WordCounts(options.words)) {
+        if (changes.size() == 2) break;  // one fewer and one more come first
+        PassphraseOptions changed = options;
+        changed.words = k;
+        changes.emplace_back(changed, "--words " + std::to_string(k));
+    }
+    if (options.digits < kMostPassphraseDigits) {
+        PassphraseOptions changed = options;
+        ++changed.digits;
+        changes.emplace_back(changed, "--digits " + std::to_string(changed.digits));
+    }
+    for (int c = 0; c < 4; ++c) {
+        if (static_cast<WordCase>(c) == options.word_case) continue;
+        PassphraseOptions changed = options;
+        changed.word_case = static_cast<WordCase>(c);
+        changes.emplace_back(changed, std::string("--case ") + kCaseOptions[c]);
+    }
+    for (const int k : WordCounts(options.words)) {
+        if (k == options.words - 1 || k == options.words + 1) continue;
+        PassphraseOptions changed = options;
+        changed.words = k;
+        changes.emplace_back(changed, "--words " + std::to_string(k));
+    }
+    return changes;
+}
+
+}  // namespace
+
+OutputCount CountRulePassphrases(const PassphraseRule& rule, const std::vector<Text>& words,
+                                 const PassphraseOptions& options) {
+    return CountOf(PassphraseCounter(rule, words, options).Count());
+}
+
+std::string RulePassphraseProblem(const PassphraseRule& rule, const std::vector<Text>& words,
+                                  const PassphraseOptions& options, OutputCount& accepted) {
+    PassphraseCounter counter(rule, words, options);
+    accepted = CountOf(counter.Count());
+    if (Enough(accepted, words, options)) return {};
+    std::string why = counter.Why();
+    if (why.empty() && accepted.capped == 0) why = "no passphrase of the recipe keeps the rule";
+    if (why.empty()) {
+        const double share = CountPassphrases(words, options).bits - accepted.bits;
+        why = "the rule takes only 1 in " + std::to_string(static_cast<long long>(std::exp2(share))) +
+              " passphrases of the recipe, too few to draw";
+    }
+    // First what serves the rule's lines, with the words it may take; else
+    // one option changed.
+    std::vector<std::string> said;
+    const PassphraseOptions served = Served(rule, options, counter, said);
+    if (!said.empty()) {
+        std::string changes;
+        for (size_t i = 0; i < said.size(); ++i) changes += (i == 0 ? "" : i + 1 == said.size() ? " and " : ", ") + said[i];
+        if (Enough(CountRulePassphrases(rule, words, served), words, served))
+            return why + ": " + changes + (said.size() == 1 ? " makes" : " make") + " passphrases it takes";
+        for (const int k : WordCounts(served.words)) {
+            PassphraseOptions changed = served;
+            changed.words = k;
+            if (Enough(CountRulePassphrases(rule, words, changed), words, changed))
+                return why + ": " + changes + " and --words " + std::to_string(k) + " make passphrases it takes";
+        }
+    }
+    for (const auto& [changed, change] : Changes(options))
+        if (Enough(CountRulePassphrases(rule, words, changed), words, changed))
+            return why + ": " + change + " makes passphrases it takes";
+    return why;
+}
+
+bool AcceptsPassphrase(const PassphraseRule& rule, std::string_view passphrase) {
+    if (passphrase.size() < static_cast<size_t>(rule.shortest) || passphrase.size() > static_cast<size_t>(rule.longest))
+        return false;
+    if (std::any_of(passphrase.begin(), passphrase.end(), [](char c) { return static_cast<unsigned char>(c) >= 128; }))
+        return false;
+    return KeepsRule(rule.rule, passphrase);
+}
+
+}  // namespace morvane
