@@ -12,7 +12,10 @@
 #include "engine/rule_choice.h"
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QHBoxLayout>
+#include <QMenu>
+#include <QWidgetAction>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,7 +72,10 @@ GenerationStrip::GenerationStrip(QWidget* parent) : QWidget(parent) {
     spnDigits = new QSpinBox(this);
     spnDigits->setRange(0, kMostPassphraseDigits);
     spnDigits->setToolTip("Random digits standing between the words");
-    cmdWordList = new QPushButton("Word list...", this);
+    // Tool buttons, short, take no more width than their text: the row
+    // keeps within the window's width. A screen reader hears "Word list...".
+    cmdWordList = new QToolButton(this);
+    cmdWordList->setText("List...");
     cmdWordList->setToolTip("Choose a word list of your own: a file of words, one a line");
     lblWordList = new QLabel(kBuiltInList, this);
     lblWordList->setObjectName("lblWordList");
@@ -102,6 +108,8 @@ GenerationStrip::GenerationStrip(QWidget* parent) : QWidget(parent) {
     passphrases->addWidget(cboCase);
     passphrases->addWidget(label("Digits:", spnDigits));
     passphrases->addWidget(spnDigits);
+    BuildRecipe();
+    passphrases->addWidget(cmdRecipe);
     passphrases->addWidget(cmdWordList);
     passphrases->addWidget(lblWordList);
     passphrases->addWidget(cmdBuiltInList);
@@ -130,9 +138,75 @@ GenerationStrip::GenerationStrip(QWidget* parent) : QWidget(parent) {
     connect(spnDigits, &QSpinBox::valueChanged, this, &GenerationStrip::Changed);
     connect(txtSeparator, &QLineEdit::textChanged, this, &GenerationStrip::Changed);
     connect(cboCase, &QComboBox::currentIndexChanged, this, &GenerationStrip::Changed);
-    connect(cmdWordList, &QPushButton::clicked, this, &GenerationStrip::ChooseWordList);
+    connect(cmdWordList, &QToolButton::clicked, this, &GenerationStrip::ChooseWordList);
     connect(cmdBuiltInList, &QToolButton::clicked, this, [this] { UseWordList({}); });
     ShowWhatApplies();
+}
+
+// The recipe's options that most passphrases do without, in a popup of a
+// small button, so that the row keeps within the window's width.
+void GenerationStrip::BuildRecipe() {
+    cmdRecipe = new QToolButton(this);
+    cmdRecipe->setObjectName("cmdRecipe");
+    cmdRecipe->setText("Recipe");
+    cmdRecipe->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(cmdRecipe);
+    auto* form = new QWidget(menu);
+    auto* fields = new QFormLayout(form);
+    txtSeparators = new QLineEdit(form);
+    txtSeparators->setObjectName("txtSeparators");
+    txtSeparators->setPlaceholderText("0123456789!#%");
+    txtSeparators->setToolTip("Each gap between the words draws one of these characters; empty: the separator");
+    const auto word_length = [form](const char* name, const char* tip) {
+        auto* box = new QSpinBox(form);
+        box->setObjectName(name);
+        box->setRange(0, kLongestWordLimit);
+        box->setSpecialValueText("any");
+        box->setToolTip(tip);
+        return box;
+    };
+    spnMinWordLength = word_length("spnMinWordLength", "Only words of at least this many characters are drawn");
+    spnMaxWordLength = word_length("spnMaxWordLength", "Only words of at most this many characters are drawn");
+    fields->addRow(BuddyLabel(form, "&Separators:", txtSeparators), txtSeparators);
+    fields->addRow(BuddyLabel(form, "S&hortest word:", spnMinWordLength), spnMinWordLength);
+    fields->addRow(BuddyLabel(form, "&Longest word:", spnMaxWordLength), spnMaxWordLength);
+    auto* action = new QWidgetAction(menu);
+    action->setDefaultWidget(form);
+    menu->addAction(action);
+    cmdRecipe->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, txtSeparators, [this] { txtSeparators->setFocus(); });
+    // The bounds keep their order: the one moved pushes the other.
+    connect(spnMinWordLength, &QSpinBox::valueChanged, this, [this](int least) {
+        if (least > 0 && spnMaxWordLength->value() > 0 && spnMaxWordLength->value() < least) spnMaxWordLength->setValue(least);
+        DescribeRecipe();
+        emit Changed();
+    });
+    connect(spnMaxWordLength, &QSpinBox::valueChanged, this, [this](int most) {
+        if (most > 0 && spnMinWordLength->value() > most) spnMinWordLength->setValue(most);
+        DescribeRecipe();
+        emit Changed();
+    });
+    connect(txtSeparators, &QLineEdit::textChanged, this, [this] {
+        ShowWhatApplies();
+        DescribeRecipe();
+        emit Changed();
+    });
+    DescribeRecipe();
+}
+
+// The button tells what its options hold, to the eye and to a screen reader.
+void GenerationStrip::DescribeRecipe() {
+    PassphraseOptions recipe;
+    recipe.min_word_length = spnMinWordLength->value();
+    recipe.max_word_length = spnMaxWordLength->value();
+    QString said = txtSeparators->text().isEmpty() ? "One separator" : "Separators " + txtSeparators->text();
+    if (recipe.min_word_length > 0 || recipe.max_word_length > 0)
+        said += ", words of " + QString::fromStdString(WordLengthsInWords(recipe));
+    cmdRecipe->setToolTip("Separators and word lengths: " + said);
+    cmdRecipe->setAccessibleDescription(said);
+    cmdRecipe->setText(txtSeparators->text().isEmpty() && recipe.min_word_length == 0 && recipe.max_word_length == 0
+                           ? "Recipe"
+                           : "Recipe*");
 }
 
 // The site, its rule and the length, with what is wrong under them.
@@ -179,6 +253,9 @@ void GenerationStrip::BuildSiteRow(QVBoxLayout* rows) {
     row->addWidget(txtRule, 1);
     row->addWidget(label("Length:", spnRuleLength));
     row->addWidget(spnRuleLength);
+    chkAsPassphrase = new QCheckBox("As a passphrase", this);
+    chkAsPassphrase->setToolTip("Passphrases of the passphrase options that the rule takes, in place of passwords");
+    row->addWidget(chkAsPassphrase);
     rows->addLayout(row);
     lblChangePage = new QLabel(this);
     lblChangePage->setObjectName("lblChangePage");
@@ -202,6 +279,10 @@ void GenerationStrip::BuildSiteRow(QVBoxLayout* rows) {
     });
     connect(spnRuleLength, &QSpinBox::valueChanged, this, [this] {
         CheckRule();
+        emit Changed();
+    });
+    connect(chkAsPassphrase, &QCheckBox::toggled, this, [this] {
+        ShowWhatApplies();
         emit Changed();
     });
     CheckRule();
@@ -289,14 +370,16 @@ void GenerationStrip::ShowChangePage() {
 }
 
 void GenerationStrip::ShowWhatApplies() {
-    const bool phrases = optPassphrases->isChecked();
     const bool rules = optSiteRules->isChecked();
+    const bool phrases = optPassphrases->isChecked() || (rules && chkAsPassphrase->isChecked());
     chkEachType->setEnabled(optPasswords->isChecked());
     spnGroups->setEnabled(optPronounceable->isChecked());
-    for (QWidget* w : std::initializer_list<QWidget*>{txtSite, txtRule, spnRuleLength}) w->setEnabled(rules);
-    for (QWidget* w : std::initializer_list<QWidget*>{spnWords, txtSeparator, cboCase, spnDigits, cmdWordList,
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSite, txtRule, chkAsPassphrase}) w->setEnabled(rules);
+    spnRuleLength->setEnabled(rules && !phrases);  // a passphrase's length is its words'
+    for (QWidget* w : std::initializer_list<QWidget*>{spnWords, cboCase, spnDigits, cmdRecipe, cmdWordList,
                                                       lblWordList, cmdBuiltInList})
         w->setEnabled(phrases);
+    txtSeparator->setEnabled(phrases && txtSeparators->text().isEmpty());  // the set stands in its place
     cmdBuiltInList->setVisible(!word_list_file_.isEmpty());
     if (lblChangePage) lblChangePage->setVisible(!lblChangePage->text().isEmpty() && rules);
 }
@@ -346,6 +429,10 @@ void GenerationStrip::Take(const GenerationSettings& settings, const QString& si
     txtSeparator->setText(ToQt(settings.passphrase.separator));
     cboCase->setCurrentIndex(static_cast<int>(settings.passphrase.word_case));
     spnDigits->setValue(settings.passphrase.digits);
+    txtSeparators->setText(ToQt(settings.passphrase.separators));
+    spnMinWordLength->setValue(settings.passphrase.min_word_length);
+    spnMaxWordLength->setValue(settings.passphrase.max_word_length);
+    chkAsPassphrase->setChecked(settings.site_rules() && settings.as_passphrase);
     UseWordList(QString::fromStdString(settings.word_list_file));
     txtSite->setText(site);
     site_ = {};
@@ -368,7 +455,8 @@ GenerationSettings GenerationStrip::Settings() const {
     choice.rules = txtRule->text().toStdString();
     // The site's name stands in the strength line while its rule is unchanged.
     if (!site_.first.empty() && site_.second.rule == choice.rules) choice.site = site_.first;
-    if (choice.site_rules()) {
+    choice.as_passphrase = choice.site_rules() && chkAsPassphrase->isChecked();
+    if (choice.site_rules() && !choice.as_passphrase) {
         choice.length_given = true;
         choice.min_length = choice.max_length = spnRuleLength->value();
         choice.variable_length = false;
@@ -378,6 +466,9 @@ GenerationSettings GenerationStrip::Settings() const {
     choice.passphrase.separator = FromQt(txtSeparator->text());
     choice.passphrase.word_case = static_cast<WordCase>(cboCase->currentIndex());
     choice.passphrase.digits = spnDigits->value();
+    choice.passphrase.separators = FromQt(txtSeparators->text());
+    choice.passphrase.min_word_length = spnMinWordLength->value();
+    choice.passphrase.max_word_length = spnMaxWordLength->value();
     choice.word_list_file = word_list_file_.toStdString();
     return choice;
 }

@@ -43,13 +43,18 @@ public:
     QLineEdit* txtSeparator;
     QComboBox* cboCase;
     QSpinBox* spnDigits;
-    QPushButton* cmdWordList;     // chooses a list of the user's
+    QToolButton* cmdRecipe;        // opens the recipe's options below
+    QLineEdit* txtSeparators;      // each gap draws one of these
+    QSpinBox* spnMinWordLength;    // 0: any
+    QSpinBox* spnMaxWordLength;    // 0: any
+    QToolButton* cmdWordList;     // chooses a list of the user's
     QLabel* lblWordList;          // the list in use
     QToolButton* cmdBuiltInList;  // back to the built-in list, while another is in use
     QCheckBox* chkEachType;
     QLineEdit* txtSite;       // a domain or URL, completed from the known sites
     QLineEdit* txtRule;       // the site's rule, or one of the user's
     QSpinBox* spnRuleLength;  // within the rule's range
+    QCheckBox* chkAsPassphrase;  // passphrases of the options above that the rule takes
     QLabel* lblRuleProblem;   // what is wrong with the rule, said under it
     QLabel* lblChangePage = nullptr;  // a link to the page where the site's password is changed
 
@@ -61,6 +66,8 @@ signals:
 
 private:
     void BuildSiteRow(QVBoxLayout* rows);
+    void BuildRecipe();
+    void DescribeRecipe();
     void TakeSite(const QString& text);
     void CheckRule();
     void ShowChangePage();

@@ -229,11 +229,12 @@ std::string MainWindow::HelpSectionOf(const QWidget* control) const {
     if (within(fraPasswords)) return "list";
     if (within(fraCommands) || within(fraStatus)) return "generate";
     for (const QWidget* rule :
-         std::initializer_list<const QWidget*>{strip->optSiteRules, strip->txtSite, strip->txtRule, strip->spnRuleLength})
+         std::initializer_list<const QWidget*>{strip->optSiteRules, strip->txtSite, strip->txtRule, strip->spnRuleLength,
+                                              strip->chkAsPassphrase})
         if (control == rule) return "siterules";
     if (control == strip->chkEachType) return "eachtype";
     if (control == strip->optPronounceable || control == strip->spnGroups) return "pronounceable";
-    if (within(generationStrip)) return "passphrases";
+    if (within(generationStrip) || within(strip->cmdRecipe->menu())) return "passphrases";  // the recipe's popup too
     return {};
 }
 void MainWindow::mnuWebsite_Click() { Trap("mnuWebsite_Click", [&] { OpenWebsite(*desktop_, box_); }); }

@@ -163,7 +163,7 @@ void ProfilesMenu::Choose(const std::string& name) {
     CliOptions options;
     if (std::string why = ParseProfileOptions(*profile, options); !why.empty()) return Say("Profile " + name + ": " + why);
     ProfileChoice choice{name, options.settings, options.site};
-    if (!choice.site.empty()) choice.settings.mode = GenerationMode::kSiteRules;
+    if (!choice.site.empty()) MakeByASitesRule(choice.settings);
     emit Chosen(choice);
     std::string why;
     NowInUse(name, window_options_(why));

@@ -14,7 +14,9 @@ namespace morvane {
 namespace {
 
 constexpr const char* kCaseWords[] = {"lower case", "Title case", "UPPER case", "random case"};
-constexpr const char* kCaseOptions[] = {"lower", "title", "upper", "random"};
+
+std::string Words(int k) { return std::to_string(k) + (k == 1 ? " word" : " words"); }
+std::string Digits(int n) { return std::to_string(n) + (n == 1 ? " digit" : " digits"); }
 
 // One text a token can stand as, in the rule's characters, with the key of
 // the lines its characters serve.
@@ -264,10 +266,10 @@ bool AddSeparator(PassphraseOptions& options, char32_t c, std::vector<std::strin
     if (c == 0) return false;
     if (options.separators.empty()) {
         options.separator = Text(1, c);
-        said.push_back("--separator '" + ToUtf8(options.separator) + "'");
+        said.push_back("the separator " + Quoted(options.separator));
     } else {
         options.separators += c;
-        said.push_back("--separators '" + ToUtf8(options.separators) + "'");
+        said.push_back("the separators " + Quoted(options.separators));
     }
     return true;
 }
@@ -283,7 +285,7 @@ PassphraseOptions Served(const PassphraseRule& rule, const PassphraseOptions& op
         if (!AddSeparator(served, SeparatorFor(rule.rule), said)) {  // digits, where no sign is allowed
             for (char32_t c = U'0'; c <= U'9'; ++c)
                 if (rule.rule.allowed.test(c)) served.separators += c;
-            if (!served.separators.empty()) said.push_back("--separators '" + ToUtf8(served.separators) + "'");
+            if (!served.separators.empty()) said.push_back("the separators " + Quoted(served.separators));
         }
     }
     for (size_t line = 0; line < rule.rule.required.size(); ++line) {
@@ -297,9 +299,9 @@ PassphraseOptions Served(const PassphraseRule& rule, const PassphraseOptions& op
         if ((holds(U'A', U'Z') || holds(U'a', U'z')) && served.word_case != WordCase::kTitle &&
             served.word_case != WordCase::kRandom) {
             served.word_case = WordCase::kTitle;
-            said.emplace_back("--case title");
+            said.emplace_back("Title case");
         } else if (holds(U'0', U'9') && served.digits == options.digits && served.digits < kMostPassphraseDigits) {
-            said.push_back("--digits " + std::to_string(++served.digits));
+            said.push_back(Digits(++served.digits));
         } else {
             AddSeparator(served, SeparatorFor(rule.rule, &chars), said);
         }
@@ -328,24 +330,24 @@ std::vector<std::pair<PassphraseOptions, std::string>> Changes(const PassphraseO
         if (changes.size() == 2) break;  // one fewer and one more come first
         PassphraseOptions changed = options;
         changed.words = k;
-        changes.emplace_back(changed, "--words " + std::to_string(k));
+        changes.emplace_back(changed, Words(k));
     }
     if (options.digits < kMostPassphraseDigits) {
         PassphraseOptions changed = options;
         ++changed.digits;
-        changes.emplace_back(changed, "--digits " + std::to_string(changed.digits));
+        changes.emplace_back(changed, Digits(changed.digits));
     }
     for (int c = 0; c < 4; ++c) {
         if (static_cast<WordCase>(c) == options.word_case) continue;
         PassphraseOptions changed = options;
         changed.word_case = static_cast<WordCase>(c);
-        changes.emplace_back(changed, std::string("--case ") + kCaseOptions[c]);
+        changes.emplace_back(changed, kCaseWords[c]);
     }
     for (const int k : WordCounts(options.words)) {
         if (k == options.words - 1 || k == options.words + 1) continue;
         PassphraseOptions changed = options;
         changed.words = k;
-        changes.emplace_back(changed, "--words " + std::to_string(k));
+        changes.emplace_back(changed, Words(k));
     }
     return changes;
 }
@@ -377,17 +379,17 @@ std::string RulePassphraseProblem(const PassphraseRule& rule, const std::vector<
         std::string changes;
         for (size_t i = 0; i < said.size(); ++i) changes += (i == 0 ? "" : i + 1 == said.size() ? " and " : ", ") + said[i];
         if (Enough(CountRulePassphrases(rule, words, served), words, served))
-            return why + ": " + changes + (said.size() == 1 ? " makes" : " make") + " passphrases it takes";
+            return why + ": " + changes + " would do";
         for (const int k : WordCounts(served.words)) {
             PassphraseOptions changed = served;
             changed.words = k;
             if (Enough(CountRulePassphrases(rule, words, changed), words, changed))
-                return why + ": " + changes + " and --words " + std::to_string(k) + " make passphrases it takes";
+                return why + ": " + changes + " and " + Words(k) + " would do";
         }
     }
     for (const auto& [changed, change] : Changes(options))
         if (Enough(CountRulePassphrases(rule, words, changed), words, changed))
-            return why + ": " + change + " makes passphrases it takes";
+            return why + ": " + change + " would do";
     return why;
 }
 

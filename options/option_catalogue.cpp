@@ -322,7 +322,9 @@ std::vector<OptionEntry> MakeCatalogue() {
          SetCliFlag<&CliOptions::list_sites>},
 
         // Passphrases.
-        {0, "passphrase", Takes::kNothing, "", "words instead of characters", G::kPassphrases, V::kFlag,
+        {0, "passphrase", Takes::kNothing, "",
+         "words instead of characters; with --site or\n"
+         "--rules, passphrases the rule takes", G::kPassphrases, V::kFlag,
          kKindPassphrase, 0, 0, {}, Completion::kNothing,
          kKindCharacters | kKindNarrowing | kKindBlank | kKindLengths | kKindRule | kKindPronounceable,
          {{kNotCharacters, kWordsNotCharacters}}, {}, nullptr,

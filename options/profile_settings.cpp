@@ -54,12 +54,16 @@ std::string TakeSiteRule(CliOptions& options, const SiteTables& tables, std::str
     if (!options.decided_by_a_rule.empty())
         return "--site " + options.site + ": " + options.decided_by_a_rule + " does not apply: " + found.site +
                "'s rule decides which characters a password holds";
-    options.settings.as_passphrase = options.settings.makes_passphrases();
-    options.settings.mode = GenerationMode::kSiteRules;
+    MakeByASitesRule(options.settings);
     options.settings.rules = found.rule;
     options.settings.site = found.site;
     note = found.note;
     return {};
+}
+
+void MakeByASitesRule(GenerationSettings& settings) {
+    settings.as_passphrase = settings.makes_passphrases();
+    settings.mode = GenerationMode::kSiteRules;
 }
 
 std::string SettingsOfProfile(const ProfileOptions& profile, const SiteTables& tables, GenerationSettings& settings) {

@@ -14,6 +14,10 @@ namespace morvane {
 // rule is known, and the other options stand.
 std::string TakeSiteRule(CliOptions& options, const SiteTables& tables, std::string& note);
 
+// The settings turned to a site's rule: passphrases asked for stay
+// passphrases, those the rule takes.
+void MakeByASitesRule(GenerationSettings& settings);
+
 // The settings of a profile, or what is wrong with it.
 std::string SettingsOfProfile(const ProfileOptions& profile, const SiteTables& tables, GenerationSettings& settings);
 

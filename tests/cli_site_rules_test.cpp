@@ -189,17 +189,17 @@ TEST(CommandLineSiteRules, PassphrasesKeepTheRuleOrTheRefusalNamesTheLeastChange
         EXPECT_TRUE(p.size() <= 20 && p.find_first_not_of(kLower + kDigits) == std::string::npos) << p;
     const std::pair<const char*, const char*> refused[] = {
         {"--site apple.com --passphrase",
-         "--site apple.com: no passphrase of the recipe holds a character for \"required: upper\": --case title and "
-         "--digits 1 make passphrases it takes"},
+         "--site apple.com: no passphrase of the recipe holds a character for \"required: upper\": Title case and 1 "
+         "digit would do"},
         {"--rules 'maxlength: 12' --passphrase",
-         "--rules: the shortest passphrase of 6 words has 23 characters, and the rule allows at most 12: --words 2 "
-         "makes passphrases it takes"},
+         "--rules: the shortest passphrase of 6 words has 23 characters, and the rule allows at most 12: 2 words "
+         "would do"},
         {"--rules 'allowed: lower, digit; maxlength: 20' --passphrase",
-         "--rules: the rule does not allow the separator \"-\": --separators '0123456789' and --words 4 make "
-         "passphrases it takes"},
+         "--rules: the rule does not allow the separator \"-\": the separators \"0123456789\" and 4 "
+         "words would do"},
         {"--rules 'maxlength: 32' --passphrase",
-         "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: --words 5 makes "
-         "passphrases it takes"},
+         "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: 5 words would "
+         "do"},
         {"--rules 'allowed: upper, digit' --passphrase", "--rules: the rule allows no word of the list in lower case"},
     };
     for (const auto& [args, message] : refused) {

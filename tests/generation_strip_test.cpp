@@ -194,7 +194,7 @@ TEST(GenerationStrip, TheWordListButtonSaysWhatItDoesCancelKeepsTheListAndTheEff
     Window w;
     const QSize size = w.window.size();
     w.strip().optPassphrases->setChecked(true);
-    EXPECT_EQ(w.strip().cmdWordList->text(), "Word list...");
+    EXPECT_EQ(w.strip().cmdWordList->accessibleName(), "Word list...");
     EXPECT_EQ(w.strip().lblWordList->text(), "EFF words");
     EXPECT_FALSE(w.strip().cmdBuiltInList->isVisible());
     w.ChooseWordList(path);

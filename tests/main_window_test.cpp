@@ -139,9 +139,11 @@ TEST(MainWindowKeys, EveryOptionAndCommandHasAnAltKeyOfItsOwn) {
         owners[key] = caption;
     };
     for (QAction* menu : m.menuBar()->actions()) take(menu->text());
-    for (QAbstractButton* button : m.findChildren<QAbstractButton*>()) take(button->text());
+    // A popup's keys are its own while it is open.
+    for (QAbstractButton* button : m.findChildren<QAbstractButton*>())
+        if (button->window() == &m) take(button->text());
     for (QLabel* label : m.findChildren<QLabel*>())
-        if (label->buddy()) take(label->text());
+        if (label->buddy() && label->window() == &m) take(label->text());
 
     // The key takes the focus to its control; a box is also ticked or cleared.
     struct Case {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include "app/generation_strip.h"
 #include "app/main_window.h"
@@ -268,4 +269,60 @@ TEST(SiteRulesWindow, TheChangePageIsALinkAndASharedAccountTakesItsRule) {
     QTest::mouseClick(w.strip().optPasswords, Qt::LeftButton, {}, QPoint(6, w.strip().optPasswords->height() / 2));
     w.Settle();
     EXPECT_FALSE(w.strip().lblChangePage->isVisible());
+}
+
+// As a passphrase: the strip's passphrase options apply, the rule's length
+// stands aside, the refusal names the least change in the window's words,
+// and a profile brings it back.
+TEST(SiteRulesWindow, AsAPassphraseMakesPassphrasesTheRuleTakesOrSaysWhatWouldDo) {
+    Window w;
+    w.ChooseSiteRules();
+    w.Type(w.strip().txtSite, "apple.com");
+    QTest::mouseClick(w.strip().chkAsPassphrase, Qt::LeftButton, {}, QPoint(6, w.strip().chkAsPassphrase->height() / 2));
+    w.Settle();
+    EXPECT_FALSE(w.strip().spnRuleLength->isEnabled());
+    EXPECT_TRUE(w.strip().spnWords->isEnabled() && w.strip().cmdRecipe->isEnabled());
+    EXPECT_EQ(w.Strength().toStdString(), "Strength: no password can be made: no passphrase of the recipe holds a character for "
+                            "\"required: upper\": Title case and 1 digit would do");
+    w.strip().cboCase->setCurrentIndex(static_cast<int>(WordCase::kTitle));
+    w.strip().spnDigits->setValue(1);
+    w.Settle();
+    EXPECT_EQ(w.Strength().toStdString(),
+              "Strength: 83.7 bits per passphrase (apple.com's rule, 7772 words, 6 drawn, 1 digit): Good");
+    w.window.cmdGenerate->click();
+    ASSERT_EQ(w.Lines().size(), 10);
+    for (const QString& p : w.Lines())
+        EXPECT_TRUE(p.count('-') == 6 && Holds(p, "ABCDEFGHIJKLMNOPQRSTUVWXYZ") && Holds(p, "0123456789"))
+            << p.toStdString();
+
+    // The recipe's separators, typed in its popup, stand in the separator's place.
+    QWidget* typed_in = nullptr;
+    QTimer::singleShot(0, [&] {
+        typed_in = QApplication::focusWidget();
+        QTest::keyClicks(typed_in, "0123456789");
+        QApplication::activePopupWidget()->close();
+    });
+    w.strip().cmdRecipe->click();
+    w.Settle();
+    EXPECT_EQ(typed_in, w.strip().txtSeparators);
+    EXPECT_FALSE(w.strip().txtSeparator->isEnabled());
+    EXPECT_EQ(w.strip().cmdRecipe->accessibleDescription(), "Separators 0123456789");
+    EXPECT_TRUE(w.Strength().contains("10 separators")) << w.Strength().toStdString();
+
+    // A profile brings it back, the site's rule looked up.
+    QTemporaryDir config;
+    const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QDir(config.path()).mkpath("morvane");
+    QFile profiles(config.filePath("morvane/profiles.toml"));
+    ASSERT_TRUE(profiles.open(QIODevice::WriteOnly));
+    profiles.write("[apple]\nsite = \"apple.com\"\npassphrase = true\ncase = \"title\"\ndigits = 1\n");
+    profiles.close();
+    Window again;
+    qputenv("XDG_CONFIG_HOME", before);
+    again.window.mnuProfiles->Choose("apple");
+    again.Settle();
+    EXPECT_TRUE(again.strip().optSiteRules->isChecked() && again.strip().chkAsPassphrase->isChecked());
+    EXPECT_EQ(again.Strength().toStdString(),
+              "Strength: 83.7 bits per passphrase (apple.com's rule, 7772 words, 6 drawn, 1 digit): Good");
 }
