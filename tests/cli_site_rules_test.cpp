@@ -111,6 +111,20 @@ TEST(CommandLineSiteRules, RulesThatCannotBeKeptOrReadAreRefusedInOneLineWithTwo
          "--site ubisoft.com: \"required: [-]\" has no character left once the blank and the Other out characters "
          "are taken out"},
         {"--rules 'required: [ ]'", "--rules: \"required: [ ]\" has no character left once the blank is taken out"},
+        // Passphrases: the reason and the least change that would do.
+        {"--site apple.com --passphrase",
+         "--site apple.com: no passphrase of the recipe holds a character for \"required: upper\": Title case and 1 "
+         "digit would do"},
+        {"--rules 'maxlength: 12' --passphrase",
+         "--rules: the shortest passphrase of 6 words has 23 characters, and the rule allows at most 12: 2 words "
+         "would do"},
+        {"--rules 'allowed: lower, digit; maxlength: 20' --passphrase",
+         "--rules: the rule does not allow the separator \"-\": the separators \"0123456789\" and 4 "
+         "words would do"},
+        {"--rules 'maxlength: 32' --passphrase",
+         "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: 5 words would "
+         "do"},
+        {"--rules 'allowed: upper, digit' --passphrase", "--rules: the rule allows no word of the list in lower case"},
     };
     for (const auto& [args, message] : refused) {
         const Result r = Cli(args);
@@ -187,26 +201,6 @@ TEST(CommandLineSiteRules, PassphrasesKeepTheRuleOrTheRefusalNamesTheLeastChange
     ASSERT_EQ(digits.code, 0) << digits.err;
     for (const std::string& p : Lines(digits.out))
         EXPECT_TRUE(p.size() <= 20 && p.find_first_not_of(kLower + kDigits) == std::string::npos) << p;
-    const std::pair<const char*, const char*> refused[] = {
-        {"--site apple.com --passphrase",
-         "--site apple.com: no passphrase of the recipe holds a character for \"required: upper\": Title case and 1 "
-         "digit would do"},
-        {"--rules 'maxlength: 12' --passphrase",
-         "--rules: the shortest passphrase of 6 words has 23 characters, and the rule allows at most 12: 2 words "
-         "would do"},
-        {"--rules 'allowed: lower, digit; maxlength: 20' --passphrase",
-         "--rules: the rule does not allow the separator \"-\": the separators \"0123456789\" and 4 "
-         "words would do"},
-        {"--rules 'maxlength: 32' --passphrase",
-         "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: 5 words would "
-         "do"},
-        {"--rules 'allowed: upper, digit' --passphrase", "--rules: the rule allows no word of the list in lower case"},
-    };
-    for (const auto& [args, message] : refused) {
-        const Result r = Cli(args);
-        EXPECT_EQ(r.code, 2) << args;
-        EXPECT_EQ(r.err, "morvane-cli: " + std::string(message) + "\n") << args;
-    }
     // A profile keeps the site with the recipe; an unknown site leaves plain passphrases.
     const std::string in = "XDG_CONFIG_HOME=" + ConfigWith("");
     ASSERT_EQ(Cli("--save-profile apple --site apple.com --passphrase --case title --digits 1", "", in).code, 0);
