@@ -48,14 +48,18 @@ void Generator::BuildRulePassphrases() {
     if (auto* problem = std::get_if<std::string>(&narrowed)) return Refuse(GeneratorRefusal::kRuleRefused, *problem);
     RuleChoice& choice = std::get<RuleChoice>(narrowed);
     std::string problem;
-    const auto words = LoadPassphraseWords(settings_, problem);
+    auto words = LoadPassphraseWords(settings_, problem);
     if (!words) return Refuse(GeneratorRefusal::kWordListRefused, problem);
+    // A word that reads as a digit would write what a digit writes: each
+    // passphrase the rule takes is then one text of one draw.
+    if (settings_.passphrase.digits > 0)
+        std::erase_if(*words, [](const Text& w) { return w.size() == 1 && w[0] >= U'0' && w[0] <= U'9'; });
     PassphraseRule rule{std::move(choice.rule), choice.range_low, choice.range_high};
     if (problem = RulePassphraseProblem(rule, *words, settings_.passphrase, possible_); !problem.empty())
         return Refuse(GeneratorRefusal::kRuleRefused, problem);
     phrase_rule_ = std::move(rule);
     word_count_ = words->size();
-    phrases_.emplace(*words, settings_.passphrase);
+    phrases_.emplace(*words, settings_.passphrase, FormDrawing::kEachTextOnce);
 }
 
 void Generator::Build() {

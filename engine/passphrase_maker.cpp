@@ -154,11 +154,14 @@ std::string PassphraseProblem(const std::vector<Text>& words, const PassphraseOp
     return {};
 }
 
-PassphraseMaker::PassphraseMaker(const std::vector<Text>& words, PassphraseOptions options)
+PassphraseMaker::PassphraseMaker(const std::vector<Text>& words, PassphraseOptions options, FormDrawing drawing)
     : options_(std::move(options)) {
+    const bool each_text_once = drawing == FormDrawing::kEachTextOnce && options_.word_case == WordCase::kRandom;
     for (const Text& w : words) {
         const Text forms[kCaseForms] = {LowerCase(w), TitleCase(w), UpperCase(w)};
         for (int f = 0; f < kCaseForms; ++f) {
+            if (each_text_once && std::find(forms, forms + f, forms[f]) == forms + f)
+                texts_.emplace_back(f, forms_[f].size());
             forms_[f].push_back(forms[f]);
             utf8_[f].push_back(ToUtf8(forms[f]));
         }
@@ -184,6 +187,7 @@ int PassphraseMaker::Arrange(int* digit_at) {
 
 // A word of the list in the chosen case: (its case form, its index).
 std::pair<int, size_t> PassphraseMaker::DrawWord() {
+    if (!texts_.empty()) return texts_[static_cast<size_t>(Rand(0, static_cast<int>(texts_.size()) - 1))];
     const int form = options_.word_case == WordCase::kRandom ? Rand(0, kCaseForms - 1)
                                                               : FormIndex(options_.word_case);
     return {form, static_cast<size_t>(Rand(0, static_cast<int>(forms_[0].size()) - 1))};

@@ -42,10 +42,16 @@ struct PassphraseOptions {
 // into its words and digits in one way only.
 std::string PassphraseProblem(const std::vector<Text>& words, const PassphraseOptions& options);
 
+// How a word's case forms are drawn in random case: each form a third of
+// the word's chance, so that forms that read alike add up; or each
+// different text of every word as likely as any other.
+enum class FormDrawing { kThirdEach, kEachTextOnce };
+
 class PassphraseMaker {
 public:
     // `words` as ReadWordList gives them, checked by PassphraseProblem.
-    PassphraseMaker(const std::vector<Text>& words, PassphraseOptions options);
+    PassphraseMaker(const std::vector<Text>& words, PassphraseOptions options,
+                    FormDrawing drawing = FormDrawing::kThirdEach);
     void Make(Text& passphrase);
     void AppendUtf8(std::string& out);
 
@@ -58,6 +64,7 @@ private:
     PassphraseOptions options_;
     std::string separator_utf8_;
     std::vector<std::string> separators_utf8_;  // the set's, one each
+    std::vector<std::pair<int, size_t>> texts_;  // with kEachTextOnce in random case: each different form
 };
 
 // The number of different passphrases the list and options can give: each

@@ -155,6 +155,12 @@ TEST(PassphraseMaker, EveryArrangementOfWordsCasesAndDigitsIsEquallyLikely) {
     EXPECT_EQ(CountPassphrases(five, o).capped, recipes);
     PassphraseMaker recipe(five, o);
     ExpectEveryOutcomeEquallyLikely([&](Text& p) { recipe.Make(p); }, recipes);
+    // As a site's rule draws them, each different text once: x, X, ab, Ab, AB.
+    PassphraseOptions one;
+    one.words = 1;
+    one.word_case = WordCase::kRandom;
+    PassphraseMaker each_text_once(Words({U"x", U"ab"}), one, FormDrawing::kEachTextOnce);
+    ExpectEveryOutcomeEquallyLikely([&](Text& p) { each_text_once.Make(p); }, 5);
 }
 
 namespace {
