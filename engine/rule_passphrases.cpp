@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -12,6 +14,11 @@
 
 namespace morvane {
 namespace {
+
+// Counting refuses rather than takes long: at most this many states in a
+// layer, and this many moves between them in all.
+constexpr size_t kMostStates = size_t{1} << 20;
+constexpr uint64_t kMostSteps = uint64_t{40} << 20;
 
 constexpr const char* kCaseWords[] = {"lower case", "Title case", "UPPER case", "random case"};
 
@@ -66,23 +73,36 @@ public:
             for (const Token& t : tokens_[kDigit]) AddFirst(kTokenFollows, t);
     }
 
-    WideCount Count() {
-        using Layer = std::unordered_map<uint64_t, WideCount>;
+    // The passphrases the rule takes, or none when the states to count
+    // them would be too many.
+    std::optional<WideCount> Count() {
+        if (!Why().empty()) return WideCount{};  // the tokens alone keep every passphrase out
         const int words = options_.words, digits = options_.digits, tokens = words + digits;
-        Layer layer{{Key({}), WideCount::One()}};
+        width_ = WidthFor();
+        Layer layer(width_);
+        uint64_t one[kWideLimbs] = {1};
+        layer.Add(Key({}), one, 1);
+        steps_ = 0;
         for (int t = 0; t < tokens; ++t) {
-            if (t > 0) layer = Step(layer, kSeparator, kTokenFollows, 0, 0);
-            const Following next = t + 1 == tokens ? kNothingFollows : kSeparatorFollows;
-            Layer placed = Step(layer, kWord, next, 1, 0, words);
-            if (digits > 0) {
-                for (auto& [key, count] : Step(layer, kDigit, next, 0, 1, digits)) placed[key].Add(count);
+            Layer placed(width_);
+            if (t > 0) {
+                Step(layer, kSeparator, kTokenFollows, 0, 0, 0, placed);
+                std::swap(layer, placed);
+                placed = Layer(width_);
             }
+            const Following next = t + 1 == tokens ? kNothingFollows : kSeparatorFollows;
+            Step(layer, kWord, next, 1, 0, words, placed);
+            if (digits > 0) Step(layer, kDigit, next, 0, 1, digits, placed);
+            if (placed.keys.size() > kMostStates || steps_ > kMostSteps) return std::nullopt;
             layer = std::move(placed);
         }
         WideCount total;
-        for (const auto& [key, count] : layer) {
-            const State s = Unpack(key);
-            if (s.length >= rule_.shortest && states_.Complete(s.lines)) total.Add(count);
+        for (size_t i = 0; i < layer.keys.size(); ++i) {
+            const State s = Unpack(layer.keys[i]);
+            if (s.length < rule_.shortest || !states_.Complete(s.lines)) continue;
+            WideCount count;
+            std::copy_n(layer.At(i), width_, count.limbs.begin());
+            total.Add(count);
         }
         return total;
     }
@@ -186,8 +206,11 @@ private:
     }
 
     const std::vector<Effect>& EffectsOf(Kind kind, int runs, Following following) {
-        const auto [found, added] = effects_.try_emplace({kind, runs, following});
-        if (!added) return found->second;
+        std::vector<int>& known = effect_index_[kind][following];
+        if (known.size() <= static_cast<size_t>(runs)) known.resize(static_cast<size_t>(runs) + 1, -1);
+        if (known[static_cast<size_t>(runs)] >= 0) return effects_[static_cast<size_t>(known[static_cast<size_t>(runs)])];
+        known[static_cast<size_t>(runs)] = static_cast<int>(effects_.size());
+        std::vector<Effect>& found = effects_.emplace_back();
         std::map<std::tuple<int, int, int>, uint64_t> grouped;
         for (const Token& token : tokens_[kind]) {
             int after = runs;
@@ -197,34 +220,71 @@ private:
                 ++grouped[{static_cast<int>(token.characters.size()), token.lines_key, Settled(after, following)}];
         }
         for (const auto& [effect, tokens] : grouped)
-            found->second.push_back({std::get<0>(effect), std::get<1>(effect), std::get<2>(effect), tokens});
-        return found->second;
+            found.push_back({std::get<0>(effect), std::get<1>(effect), std::get<2>(effect), tokens});
+        return found;
     }
 
     int LinesAfter(int lines, int key) {
-        const auto [found, added] = lines_after_.try_emplace({lines, key}, lines);
-        if (added)
-            for (int c : key_characters_[static_cast<size_t>(key)]) found->second = states_.LinesAfter(found->second, c);
-        return found->second;
+        const size_t keys = key_characters_.size(), at = static_cast<size_t>(lines) * keys + static_cast<size_t>(key);
+        if (lines_after_.size() <= at) lines_after_.resize((static_cast<size_t>(lines) + 1) * keys, -1);
+        int& after = lines_after_[at];
+        if (after < 0) {
+            after = lines;
+            for (int c : key_characters_[static_cast<size_t>(key)]) after = states_.LinesAfter(after, c);
+        }
+        return after;
     }
 
-    // Places one token of `kind` after every state, where there is room for it.
-    std::unordered_map<uint64_t, WideCount> Step(const std::unordered_map<uint64_t, WideCount>& from, Kind kind,
-                                                 Following following, int words, int digits, int most = 0) {
-        std::unordered_map<uint64_t, WideCount> to;
-        for (const auto& [key, count] : from) {
-            const State s = Unpack(key);
+    // The counts of one layer of states, `width` limbs each, wide enough
+    // for every passphrase of the recipe.
+    struct Layer {
+        explicit Layer(int width) : width(width) {}
+        int width;
+        std::unordered_map<uint64_t, uint32_t> index;
+        std::vector<uint64_t> keys, limbs;
+        uint64_t* At(size_t i) { return limbs.data() + i * static_cast<size_t>(width); }
+        // Adds `count` times `factor` to the state's count.
+        void Add(uint64_t key, const uint64_t* count, uint64_t factor) {
+            const auto [found, added] = index.try_emplace(key, static_cast<uint32_t>(keys.size()));
+            if (added) {
+                keys.push_back(key);
+                limbs.resize(limbs.size() + static_cast<size_t>(width), 0);
+            }
+            uint64_t* sum = At(found->second);
+            unsigned __int128 carry = 0;
+            for (int i = 0; i < width; ++i) {
+                carry += static_cast<unsigned __int128>(count[i]) * factor + sum[i];
+                sum[i] = static_cast<uint64_t>(carry);
+                carry >>= 64;
+            }
+        }
+    };
+
+    // Limbs enough for every row of tokens the recipe can write.
+    int WidthFor() const {
+        const int k = options_.words, n = options_.digits;
+        const auto log2_of = [](size_t x) { return x > 1 ? std::log2(static_cast<double>(x)) : 0.0; };
+        double bits = std::lgamma(k + n + 1.0) / std::log(2.0) - std::lgamma(k + 1.0) / std::log(2.0) -
+                      std::lgamma(n + 1.0) / std::log(2.0);
+        bits += n * log2_of(tokens_[kDigit].size()) + k * log2_of(tokens_[kWord].size()) +
+                (k + n - 1) * log2_of(tokens_[kSeparator].size());
+        return std::min(kWideLimbs, static_cast<int>(bits / 64) + 2);
+    }
+
+    // Places one token of `kind` after every state of `from`, where there
+    // is room for it, into `to`.
+    void Step(Layer& from, Kind kind, Following following, int words, int digits, int most, Layer& to) {
+        for (size_t i = 0; i < from.keys.size(); ++i) {
+            const State s = Unpack(from.keys[i]);
             if ((words && s.words >= most) || (digits && s.digits >= most)) continue;
             for (const Effect& effect : EffectsOf(kind, s.runs, following)) {
                 if (s.length + effect.length > rule_.longest) continue;
                 const State next{s.words + words, s.digits + digits, s.length + effect.length,
                                  LinesAfter(s.lines, effect.lines_key), effect.runs};
-                WideCount ways = count;
-                ways.MultiplyBy(effect.tokens);
-                to[Key(next)].Add(ways);
+                to.Add(Key(next), from.At(i), effect.tokens);
+                ++steps_;
             }
         }
-        return to;
     }
 
     const PassphraseRule& rule_;
@@ -235,20 +295,24 @@ private:
     std::vector<int> followers_[kFollowings];
     std::map<std::vector<uint32_t>, int> key_ids_;
     std::vector<std::vector<int>> key_characters_;  // a token's characters for each key
-    std::map<std::pair<int, int>, int> lines_after_;
-    std::map<std::tuple<int, int, int>, std::vector<Effect>> effects_;
+    std::vector<int> lines_after_;  // by lines state and key, -1 until met
+    std::deque<std::vector<Effect>> effects_;
+    std::vector<int> effect_index_[kKinds][kFollowings];  // into effects_ by runs state, -1 until met
+    int width_ = kWideLimbs;
+    uint64_t steps_ = 0;
 };
 
-OutputCount CountOf(const WideCount& count) {
-    const BigCount big = count.ToBig();
+std::optional<OutputCount> CountOf(const std::optional<WideCount>& count) {
+    if (!count) return std::nullopt;
+    const BigCount big = count->ToBig();
     const auto exact = big.ToUint64();
     return exact && *exact < OutputCount::kMany ? OutputCount::Of(*exact) : OutputCount::FromBits(big.Log2());
 }
 
 // Whether the rule takes enough of the recipe's passphrases to draw them.
-bool Enough(const OutputCount& accepted, const std::vector<Text>& words, const PassphraseOptions& options) {
-    if (accepted.capped == 0) return false;
-    return accepted.bits >= CountPassphrases(words, options).bits - std::log2(kMostDrawsPerPassphrase);
+bool Enough(const std::optional<OutputCount>& accepted, const std::vector<Text>& words, const PassphraseOptions& options) {
+    if (!accepted || accepted->capped == 0) return false;
+    return accepted->bits >= CountPassphrases(words, options).bits - std::log2(kMostDrawsPerPassphrase);
 }
 
 // A separator the rule allows that is no letter or digit: one of the line's
@@ -354,15 +418,19 @@ std::vector<std::pair<PassphraseOptions, std::string>> Changes(const PassphraseO
 
 }  // namespace
 
-OutputCount CountRulePassphrases(const PassphraseRule& rule, const std::vector<Text>& words,
-                                 const PassphraseOptions& options) {
+std::optional<OutputCount> CountRulePassphrases(const PassphraseRule& rule, const std::vector<Text>& words,
+                                                const PassphraseOptions& options) {
     return CountOf(PassphraseCounter(rule, words, options).Count());
 }
 
 std::string RulePassphraseProblem(const PassphraseRule& rule, const std::vector<Text>& words,
                                   const PassphraseOptions& options, OutputCount& accepted) {
     PassphraseCounter counter(rule, words, options);
-    accepted = CountOf(counter.Count());
+    const std::optional<OutputCount> counted = CountOf(counter.Count());
+    if (!counted)
+        return "the rule's lines and limits are too intricate to count over passphrases of so many words and digits; "
+               "fewer make it simpler";
+    accepted = *counted;
     if (Enough(accepted, words, options)) return {};
     std::string why = counter.Why();
     if (why.empty() && accepted.capped == 0) why = "no passphrase of the recipe keeps the rule";

@@ -5,6 +5,7 @@
 // are counted exactly, token by token; they are drawn whole from the recipe
 // until the rule takes one, which leaves every accepted passphrase as likely
 // as any other.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,9 +26,10 @@ struct PassphraseRule {
 // drawing until it takes one stays quick.
 inline constexpr double kMostDrawsPerPassphrase = 10'000;
 
-// How many different passphrases of the recipe the rule accepts.
-OutputCount CountRulePassphrases(const PassphraseRule& rule, const std::vector<Text>& words,
-                                 const PassphraseOptions& options);
+// How many different passphrases of the recipe the rule accepts; none when
+// counting them would take too long.
+std::optional<OutputCount> CountRulePassphrases(const PassphraseRule& rule, const std::vector<Text>& words,
+                                                const PassphraseOptions& options);
 
 // Why the rule takes too few passphrases of the recipe to draw them, with
 // the least change to the recipe that would do; empty when it takes enough,

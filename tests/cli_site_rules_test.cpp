@@ -125,6 +125,11 @@ TEST(CommandLineSiteRules, RulesThatCannotBeKeptOrReadAreRefusedInOneLineWithTwo
          "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: 5 words would "
          "do"},
         {"--rules 'allowed: upper, digit' --passphrase", "--rules: the rule allows no word of the list in lower case"},
+        {"--rules 'required: upper; required: lower; required: digit; required: special; required: [!]; required: [#]; "
+         "max-consecutive: 2; max-sequential: 3' --passphrase --words 12 --digits 12 --case random --separators "
+         "'0123456789!#%'",
+         "--rules: the rule's lines and limits are too intricate to count over passphrases of so many words and "
+         "digits; fewer make it simpler"},
     };
     for (const auto& [args, message] : refused) {
         const Result r = Cli(args);

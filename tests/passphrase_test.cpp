@@ -414,9 +414,9 @@ TEST(RulePassphrases, CountExactlyWhatTheRuleTakesAndEachIsDrawnEquallyOften) {
         const PassphraseRule rule = RuleOf(c.rule, c.shortest, c.longest);
         size_t taken = 0;
         for (const Text& p : EnumeratePassphrases(c.words, o)) taken += AcceptsPassphrase(rule, ToUtf8(p));
-        EXPECT_EQ(CountRulePassphrases(rule, c.words, o).capped, taken) << c.rule;
+        EXPECT_EQ(CountRulePassphrases(rule, c.words, o)->capped, taken) << c.rule;
     }
-    EXPECT_EQ(CountRulePassphrases(RuleOf(cases[3].rule, 4, 40), cases[3].words, {}).capped, 0u);
+    EXPECT_EQ(CountRulePassphrases(RuleOf(cases[3].rule, 4, 40), cases[3].words, {})->capped, 0u);
 
     // Drawn by the generator from a list of 1024 words, 16 of them ASCII: one
     // word and one digit, either first, with "-" or "5" between.

@@ -63,7 +63,10 @@ try:
                      "code %s, output %r, note %r, clipboard %r" % (code, out, note, copied))
     if os.environ.get("DISPLAY"):  # the hint travels with the X clipboard, and from XWayland
         out, note, code = run(["-c", "--clear-after", str(DELAY)])
-        types = desktop.types()
+        types, asked_until = desktop.types(), time.time() + 5
+        while not types and time.time() < asked_until:  # XWayland under load may answer late
+            time.sleep(0.2)
+            types = desktop.types()
         failures = check(failures, "the secret hint", "x-kde-passwordManagerHint" not in types, " ".join(types))
         seconds_until_gone(desktop, read(desktop), DELAY + 8)
 
