@@ -149,6 +149,7 @@ public:
         return false;
     }
     bool AllowsSeparator() const { return !tokens_[kSeparator].empty(); }
+    bool AllowsWords() const { return !tokens_[kWord].empty(); }
 
 private:
     enum Kind { kWord, kDigit, kSeparator, kKinds };
@@ -325,49 +326,88 @@ char32_t SeparatorFor(const PasswordRule& rule, const RuleCharacters* line = nul
     return 0;
 }
 
-// Puts a separator in the recipe: in place of the one, or beside the set's.
-bool AddSeparator(PassphraseOptions& options, char32_t c, std::vector<std::string>& said) {
-    if (c == 0) return false;
-    if (options.separators.empty()) {
+// Whether the separators of the recipe write a character of the line.
+bool SeparatorsServe(const PassphraseRule& rule, const PassphraseOptions& options, const RuleCharacters& line) {
+    const Text& written = options.separators.empty() ? options.separator : options.separators;
+    return std::any_of(written.begin(), written.end(),
+                       [&](char32_t c) { return c < 128 && line.test(c) && rule.rule.allowed.test(c); });
+}
+
+// Puts a separator in the recipe: in place of the one, or beside it where
+// the one serves a required line, or beside the set's.
+void AddSeparator(const PassphraseRule& rule, PassphraseOptions& options, char32_t c, std::vector<std::string>& said) {
+    const Text& one = options.separator;
+    const bool one_serves = options.separators.empty() && one.size() == 1 &&
+                            std::any_of(rule.rule.required.begin(), rule.rule.required.end(),
+                                        [&](const RuleCharacters& line) { return SeparatorsServe(rule, options, line); });
+    if (options.separators.empty() && !one_serves) {
         options.separator = Text(1, c);
         said.push_back("the separator " + Quoted(options.separator));
-    } else {
-        options.separators += c;
-        said.push_back("the separators " + Quoted(options.separators));
+        return;
     }
-    return true;
+    if (options.separators.empty()) options.separators = one;
+    options.separators += c;
+    said.push_back("the separators " + Quoted(options.separators));
 }
 
 // The recipe changed so that each required line has a token to serve it
-// and the separator is allowed: a case for letters, a digit for digits, a
-// separator for the rest. What is said names each change.
+// and the separator and digits are allowed: a case for letters, a digit
+// for digits, a separator for the rest. What is said names each change.
 PassphraseOptions Served(const PassphraseRule& rule, const PassphraseOptions& options, const PassphraseCounter& counter,
                          std::vector<std::string>& said) {
     PassphraseOptions served = options;
-    if (!counter.AllowsSeparator() && options.words + options.digits > 1) {
-        served.separators.clear();
-        if (!AddSeparator(served, SeparatorFor(rule.rule), said)) {  // digits, where no sign is allowed
-            for (char32_t c = U'0'; c <= U'9'; ++c)
-                if (rule.rule.allowed.test(c)) served.separators += c;
-            if (!served.separators.empty()) said.push_back("the separators " + Quoted(served.separators));
+    const std::vector<RuleCharacters>& required = rule.rule.required;
+    const auto holds = [&](const RuleCharacters& line, char32_t from, char32_t to) {
+        for (char32_t c = from; c <= to; ++c)
+            if (line.test(c) && rule.rule.allowed.test(c)) return true;
+        return false;
+    };
+    const auto allows = [&](char32_t from, char32_t to) { return holds(RuleCharacters().set(), from, to); };
+    const auto letters = [&](const RuleCharacters& line) { return holds(line, U'A', U'Z') || holds(line, U'a', U'z'); };
+    const auto serves_now = [&](size_t line) {
+        return counter.Serves(line) || SeparatorsServe(rule, served, required[line]) ||
+               (served.word_case != options.word_case && letters(required[line])) ||
+               (served.digits > options.digits && holds(required[line], U'0', U'9'));
+    };
+    if (options.digits > 0 && !allows(U'0', U'9')) {
+        served.digits = 0;
+        said.emplace_back("no digits");
+    }
+    if (!counter.AllowsWords()) {  // the case of the letters the rule allows
+        const WordCase allowed = allows(U'a', U'z') ? WordCase::kLower : WordCase::kUpper;
+        if (allowed != options.word_case) {
+            served.word_case = allowed;
+            said.emplace_back(kCaseWords[static_cast<int>(allowed)]);
         }
     }
-    for (size_t line = 0; line < rule.rule.required.size(); ++line) {
-        if (counter.Serves(line)) continue;
-        const RuleCharacters& chars = rule.rule.required[line];
-        const auto holds = [&](char32_t from, char32_t to) {
-            for (char32_t c = from; c <= to; ++c)
-                if (chars.test(c) && rule.rule.allowed.test(c)) return true;
-            return false;
-        };
-        if ((holds(U'A', U'Z') || holds(U'a', U'z')) && served.word_case != WordCase::kTitle &&
-            served.word_case != WordCase::kRandom) {
+    if (!counter.AllowsSeparator() && served.words + served.digits > 1) {
+        // One that serves a line the recipe leaves out, where there is one.
+        served.separators.clear();
+        served.separator.clear();
+        char32_t c = 0;
+        for (size_t line = 0; line < required.size() && !c; ++line)
+            if (!serves_now(line)) c = SeparatorFor(rule.rule, &required[line]);
+        if (!c) c = SeparatorFor(rule.rule);
+        if (c) {
+            served.separator = Text(1, c);
+            said.push_back("the separator " + Quoted(served.separator));
+        } else {  // digits, where no sign is allowed
+            for (char32_t d = U'0'; d <= U'9'; ++d)
+                if (rule.rule.allowed.test(d)) served.separators += d;
+            if (served.separators.empty()) served.separator = options.separator;
+            else said.push_back("the separators " + Quoted(served.separators));
+        }
+    }
+    for (size_t line = 0; line < required.size(); ++line) {
+        if (serves_now(line)) continue;
+        if (letters(required[line]) && served.word_case != WordCase::kTitle && served.word_case != WordCase::kRandom) {
             served.word_case = WordCase::kTitle;
             said.emplace_back("Title case");
-        } else if (holds(U'0', U'9') && served.digits == options.digits && served.digits < kMostPassphraseDigits) {
+        } else if (holds(required[line], U'0', U'9') && served.digits == options.digits &&
+                   served.digits < kMostPassphraseDigits) {
             said.push_back(Digits(++served.digits));
-        } else {
-            AddSeparator(served, SeparatorFor(rule.rule, &chars), said);
+        } else if (const char32_t c = SeparatorFor(rule.rule, &required[line])) {
+            AddSeparator(rule, served, c, said);
         }
     }
     return served;

@@ -124,7 +124,13 @@ TEST(CommandLineSiteRules, RulesThatCannotBeKeptOrReadAreRefusedInOneLineWithTwo
         {"--rules 'maxlength: 32' --passphrase",
          "--rules: the rule takes only 1 in 10387 passphrases of the recipe, too few to draw: 5 words would "
          "do"},
-        {"--rules 'allowed: upper, digit' --passphrase", "--rules: the rule allows no word of the list in lower case"},
+        {"--rules 'allowed: upper, digit' --passphrase",
+         "--rules: the rule allows no word of the list in lower case: UPPER case and the separators \"0123456789\" "
+         "would do"},
+        {"--rules 'allowed: lower, [-]' --passphrase --digits 1", "--rules: the rule allows no digit: no digits would do"},
+        {"--site ubisoft.com --passphrase --case title --digits 1",
+         "--site ubisoft.com: the shortest passphrase of 6 words has 25 characters, and the rule allows at most 16: the "
+         "separators \"-!\" and 3 words would do"},
         {"--rules 'required: upper; required: lower; required: digit; required: special; required: [!]; required: [#]; "
          "max-consecutive: 2; max-sequential: 3' --passphrase --words 12 --digits 12 --case random --separators "
          "'0123456789!#%'",
